@@ -77,7 +77,7 @@ CControlUI::~CControlUI() {
     delete cover_;
     cover_ = nullptr;
     RunAll(destroyHandlers, *this);
-    if (manager_ != nullptr) manager_->ReapObjects(this);
+    if (manager_ != nullptr) manager_->OnControlDeleted(this);
 }
 
 std::wstring CControlUI::GetName() const { return name_; }

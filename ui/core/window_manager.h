@@ -60,6 +60,12 @@ public:
 
     CControlUI* FindControlByName(const std::wstring& name) const;
     CControlUI* FindControlAt(POINT point) const;
+    // Called by a control's destructor: the references go, and a deleted root is no
+    // longer owned.
+    void OnControlDeleted(CControlUI* control);
+    // A subtree taken out of the window without being deleted: every control of it is
+    // forgotten (ReapObjects) and loses its manager; the subtree's top loses its parent.
+    void DetachTree(CControlUI* control);
     CControlUI* GetFocus() const noexcept { return focused_; }
     void SetFocus(CControlUI* control, bool moveNativeFocus = true);
     // Moves the focus to the next (or previous) tab stop, wrapping around.
