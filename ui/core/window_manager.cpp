@@ -666,7 +666,7 @@ bool CWindowManagerUI::OnShortcut(wchar_t character) {
     return false;
 }
 
-bool CWindowManagerUI::TranslateMessage(MSG* message) {
+bool CWindowManagerUI::PreTranslateMessage(MSG* message) {
     const std::vector<CWindowManagerUI*> managers = AllManagers();
     LRESULT ignored = 0;
     for (CWindowManagerUI* manager : managers) {
