@@ -4,7 +4,9 @@
 
 #include "tests/ui/test_controls.h"
 #include "tests/ui/test_window.h"
+#include "ui/core/attribute_table.h"
 #include "ui/core/control.h"
+#include "ui/core/value_grammar.h"
 
 namespace {
 
@@ -68,8 +70,6 @@ TEST(ControlAttributes, CommonAttributes) {
     EXPECT_EQ(ordered.GetFixedHeight(), 0);
 }
 
-TEST(ControlTree, VirtualWindowAndInterfaces) {
-    TestContainer parent;
 // A child taken out without being deleted leaves the window for good and can be added
 // to another container.
 TEST(ControlTree, RemovingWithoutDestroyingDetachesTheChildFromTheWindow) {
@@ -158,6 +158,8 @@ TEST(ControlAttributes, DerivedTablesExtendAndOverrideTheBase) {
     EXPECT_EQ(gauge.GetCustomAttribute(L"level"), nullptr);
 }
 
+TEST(ControlTree, VirtualWindowAndInterfaces) {
+    TestContainer parent;
     auto* child = new CControlUI();
     parent.Add(child);
     parent.SetVirtualWnd(L"page");
