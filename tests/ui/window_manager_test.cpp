@@ -454,3 +454,45 @@ TEST(WindowManagerResources, WindowAttributes) {
 }
 
 }  // namespace
+TEST(WindowManagerOwnership, ForgettingTheRootsReferencesKeepsTheTreeOwned) {
+    bool deleted = false;
+    {
+        TestWindow window;
+        auto* root = new TestContainer();
+        root->destroyHandlers.push_back([&](CControlUI&) {
+            deleted = true;
+            return true;
+        });
+        ASSERT_TRUE(window.Manager().AttachRoot(root));
+        window.Manager().SetFocus(root, false);
+        window.Manager().ReapObjects(root);  // what a window does when its native window goes
+        EXPECT_EQ(window.Manager().GetFocus(), nullptr);
+        EXPECT_EQ(window.Manager().GetRoot(), root);
+        EXPECT_FALSE(deleted);
+    }
+    EXPECT_TRUE(deleted);
+}
+
+TEST(WindowManagerResources, DefaultFontsHaveMetricsAndTheSharedOneIsUsed) {
+    TestWindow first;
+    const FontInfo* system = first.Manager().GetFontInfo(-1);
+    ASSERT_NE(system, nullptr);
+    EXPECT_TRUE(system->hasMetrics);
+    EXPECT_GT(system->metrics.tmHeight, 0);
+
+    first.Manager().SetDefaultFont(L"Arial", 33, false, false, false, true);
+    TestWindow second;
+    LOGFONTW font{};
+    ::GetObjectW(second.Manager().GetFont(-1), sizeof(font), &font);
+    EXPECT_EQ(font.lfHeight, -33);
+    ASSERT_NE(second.Manager().GetFontInfo(-1), nullptr);
+    EXPECT_TRUE(second.Manager().GetFontInfo(-1)->hasMetrics);
+    // A window's own default wins over the shared one.
+    second.Manager().SetDefaultFont(L"Arial", 21, false, false, false);
+    ::GetObjectW(second.Manager().GetFont(-1), sizeof(font), &font);
+    EXPECT_EQ(font.lfHeight, -21);
+    CWindowManagerUI::ReleaseSharedResources();
+    ::GetObjectW(first.Manager().GetFont(-1), sizeof(font), &font);
+    EXPECT_NE(font.lfHeight, -33);
+}
+

@@ -90,6 +90,7 @@ std::unique_ptr<FontInfo> SystemDefaultFont() {
     info->font.Reset(::CreateFontIndirectW(&logFont));
     info->faceName = logFont.lfFaceName;
     info->size = -logFont.lfHeight;
+    ReadTextMetrics(*info, nullptr);
     return info;
 }
 
@@ -98,7 +99,7 @@ std::unique_ptr<FontInfo> SystemDefaultFont() {
 CWindowManagerUI::CWindowManagerUI() {
     static std::once_flag commonControls;
     std::call_once(commonControls, [] { ::InitCommonControls(); });
-    defaultFont_ = SystemDefaultFont();
+    systemFont_ = SystemDefaultFont();
 }
 
 CWindowManagerUI::~CWindowManagerUI() {
