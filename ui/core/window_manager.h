@@ -172,6 +172,9 @@ private:
     ControlEvent MakeEvent(int32_t type, CControlUI* sender, WPARAM wParam = 0, LPARAM lParam = 0) const;
     void Dispatch(CControlUI* control, int32_t type, WPARAM wParam = 0, LPARAM lParam = 0);
     void TakeNativeFocus();
+    void PostFlush();
+    void ReleaseMouseCapture();
+    bool IsOwnChildWindow(HWND window) const;
     void OnPaint();
     void LayoutIfNeeded(const RECT& client);
     void FlushAsyncNotifications();
