@@ -14,8 +14,6 @@ namespace {
 
 // Reflected child-control messages are sent back to the child at this offset.
 constexpr UINT kReflectedMessageOffset = 0x2000;
-// Timer ids handed to Windows wrap below this value.
-constexpr int kNativeTimerIdRange = 255;
 
 std::vector<CWindowManagerUI*>& AllManagers() {
     static std::vector<CWindowManagerUI*> managers;
@@ -103,10 +101,7 @@ CWindowManagerUI::CWindowManagerUI() {
 }
 
 CWindowManagerUI::~CWindowManagerUI() {
-    for (TimerRecord& timer : timers_) {
-        if (!timer.killed) ::KillTimer(timer.hwnd, timer.nativeId);
-    }
-    timers_.clear();
+    timers_.Clear();
     if (toolTipWindow_ != nullptr) ::DestroyWindow(toolTipWindow_);
     toolTipWindow_ = nullptr;
     RunDelayedCleanup();
@@ -124,10 +119,7 @@ void CWindowManagerUI::Init(HWND hwnd, const std::wstring& name) {
     fonts_.clear();
     defaultAttributeLists_.clear();
     images_.Clear();
-    for (TimerRecord& timer : timers_) {
-        if (!timer.killed) ::KillTimer(timer.hwnd, timer.nativeId);
-    }
-    timers_.clear();
+    timers_.Clear();
     name_ = name;
     if (hwnd_ != hwnd) {
         if (paintDc_ != nullptr) ::ReleaseDC(hwnd_, paintDc_);
@@ -303,52 +295,15 @@ bool CWindowManagerUI::SetNextTabControl(bool forward) {
 }
 
 bool CWindowManagerUI::SetTimer(CControlUI* control, UINT id, UINT elapseMs) {
-    for (TimerRecord& timer : timers_) {
-        if (timer.control == control && timer.hwnd == hwnd_ && timer.id == id) {
-            if (!timer.killed) return false;  // running: the period stays as it was
-            if (::SetTimer(hwnd_, timer.nativeId, elapseMs, nullptr) == 0) return false;
-            timer.killed = false;
-            return true;
-        }
-    }
-    // After the wrap, ids of timers still held (running, or killed and kept for
-    // re-arming) are skipped: two records on one native id would mix their ticks.
-    auto inUse = [this](UINT id) {
-        return std::any_of(timers_.begin(), timers_.end(),
-                           [&](const TimerRecord& timer) { return timer.hwnd == hwnd_ && timer.nativeId == id; });
-    };
-    std::optional<UINT> nativeId;
-    for (int tried = 0; tried < kNativeTimerIdRange; ++tried) {
-        timerSerial_ = (timerSerial_ + 1) % kNativeTimerIdRange;
-        if (!inUse(static_cast<UINT>(timerSerial_))) {
-            nativeId = static_cast<UINT>(timerSerial_);
-            break;
-        }
-    }
-    if (!nativeId) return false;
-    if (::SetTimer(hwnd_, *nativeId, elapseMs, nullptr) == 0) return false;
-    timers_.push_back({control, id, hwnd_, *nativeId, false});
-    return true;
+    return timers_.Set(hwnd_, control, id, elapseMs);
 }
 
 bool CWindowManagerUI::KillTimer(CControlUI* control, UINT id) {
-    for (TimerRecord& timer : timers_) {
-        if (timer.control == control && timer.hwnd == hwnd_ && timer.id == id && !timer.killed) {
-            ::KillTimer(timer.hwnd, timer.nativeId);
-            timer.killed = true;
-            return true;
-        }
-    }
-    return false;
+    return timers_.Kill(hwnd_, control, id);
 }
 
 void CWindowManagerUI::KillTimers(CControlUI* control) {
-    for (TimerRecord& timer : timers_) {
-        if (timer.control == control && !timer.killed) ::KillTimer(timer.hwnd, timer.nativeId);
-    }
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
-                                 [control](const TimerRecord& timer) { return timer.control == control; }),
-                  timers_.end());
+    timers_.KillAll(control);
 }
 
 void CWindowManagerUI::SendNotification(CControlUI* control, const std::wstring& type, WPARAM wParam,
@@ -827,13 +782,7 @@ bool CWindowManagerUI::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM l
         if (root_ != nullptr) root_->RequestLayout();
         return true;
     case WM_TIMER:
-        for (size_t i = 0; i < timers_.size(); ++i) {
-            const TimerRecord timer = timers_[i];
-            if (timer.hwnd == hwnd_ && timer.nativeId == wParam && !timer.killed) {
-                Dispatch(timer.control, kEventTimer, timer.id, lParam);
-                break;
-            }
-        }
+        if (const auto due = timers_.Find(hwnd_, wParam)) Dispatch(due->control, kEventTimer, due->id, lParam);
         return true;
     case WM_MOUSEMOVE:
         if (root_ != nullptr) OnMouseMove(PointFromLParam(lParam), wParam, lParam);

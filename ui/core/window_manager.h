@@ -20,6 +20,7 @@
 #include "ui/core/image_description_cache.h"
 #include "ui/core/image_table.h"
 #include "ui/core/paint_resources.h"
+#include "ui/core/timer_table.h"
 
 namespace SkinUI {
 
@@ -158,17 +159,9 @@ public:
     bool PreMessageHandler(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
     // Hooks for the test of native timer ids.
-    UINT LastNativeTimerId() const noexcept { return static_cast<UINT>(timerSerial_); }
+    UINT LastNativeTimerId() const noexcept { return timers_.LastNativeId(); }
 
 private:
-    struct TimerRecord {
-        CControlUI* control;
-        UINT id;
-        HWND hwnd;
-        UINT nativeId;
-        bool killed;
-    };
-
     ControlEvent MakeEvent(int32_t type, CControlUI* sender, WPARAM wParam = 0, LPARAM lParam = 0) const;
     void Dispatch(CControlUI* control, int32_t type, WPARAM wParam = 0, LPARAM lParam = 0);
     void TakeNativeFocus();
@@ -213,7 +206,6 @@ private:
     RECT sizeBox_{};
     RECT caption_{};
     SIZE roundCorner_{};
-    int timerSerial_ = 4096;
     bool firstLayoutPending_ = true;
     bool updateNeeded_ = false;
     bool focusNeeded_ = false;
@@ -228,7 +220,7 @@ private:
     bool painting_ = false;
     bool routeByVirtualWindow_ = false;
     std::vector<INotifyUI*> notifiers_;
-    std::vector<TimerRecord> timers_;
+    CTimerTable timers_;
     std::vector<IMessageFilterUI*> preMessageFilters_;
     std::vector<IMessageFilterUI*> messageFilters_;
     std::vector<ITranslateAccelerator*> translateAccelerators_;
