@@ -3,7 +3,9 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <climits>
 #include <mutex>
+#include <optional>
 
 #include "ui/core/control.h"
 #include "ui/core/drawing.h"
@@ -20,12 +22,8 @@ std::vector<CWindowManagerUI*>& AllManagers() {
     return managers;
 }
 
-// Worker threads may queue notifications (posting is their only way in), so the queue
-// is guarded even though everything else runs on the window's thread.
-std::mutex& AsyncQueueLock() {
-    static std::mutex lock;
-    return lock;
-}
+// Marks a worker's notification, whose mouse point is read on delivery.
+constexpr POINT kMouseFilledOnDelivery = {LONG_MIN, LONG_MIN};
 
 POINT PointFromLParam(LPARAM lParam) {
     return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -124,6 +122,7 @@ void CWindowManagerUI::Init(HWND hwnd, const std::wstring& name) {
     if (hwnd_ != hwnd) {
         if (paintDc_ != nullptr) ::ReleaseDC(hwnd_, paintDc_);
         hwnd_ = hwnd;
+        notifyQueue_.SetWindow(hwnd);
         paintDc_ = ::GetDC(hwnd);
         auto& managers = AllManagers();
         if (std::find(managers.begin(), managers.end(), this) == managers.end()) managers.push_back(this);
@@ -143,10 +142,7 @@ bool CWindowManagerUI::AttachRoot(CControlUI* control) {
     keyPressed_ = nullptr;
     if (root_ != nullptr) {
         RunDelayedCleanup();
-        {
-            std::lock_guard<std::mutex> lock(AsyncQueueLock());
-            asyncNotifyQueue_.clear();
-        }
+        notifyQueue_.Clear();
         // The old tree leaves for good: its timers stop and it keeps no manager, so
         // nothing of it reaches the listeners between now and its deletion.
         CControlUI* old = root_;
@@ -213,13 +209,8 @@ void CWindowManagerUI::ReapObjects(CControlUI* control) {
     for (auto it = nameMap_.begin(); it != nameMap_.end();) {
         it = it->second == control ? nameMap_.erase(it) : std::next(it);
     }
-    {
-        std::lock_guard<std::mutex> lock(AsyncQueueLock());
-        // Delivered later, it would name a control that no longer exists.
-        asyncNotifyQueue_.erase(std::remove_if(asyncNotifyQueue_.begin(), asyncNotifyQueue_.end(),
-                                               [control](const NotifyEvent& queued) { return queued.sender == control; }),
-                                asyncNotifyQueue_.end());
-    }
+    // Delivered later, it would name a control that no longer exists.
+    notifyQueue_.Forget(control);
     mouseLeaveNeeded_.erase(std::remove(mouseLeaveNeeded_.begin(), mouseLeaveNeeded_.end(), control),
                             mouseLeaveNeeded_.end());
     for (auto group = optionGroups_.begin(); group != optionGroups_.end();) {
@@ -324,27 +315,19 @@ void CWindowManagerUI::SendNotification(NotifyEvent& record, bool async, bool al
         DeliverToListeners(record);
         return;
     }
-    bool post = false;
-    {
-        std::lock_guard<std::mutex> lock(AsyncQueueLock());
-        bool merged = false;
-        if (!allowRepeat) {
-            for (NotifyEvent& queued : asyncNotifyQueue_) {
-                if (queued.sender == record.sender && queued.type == record.type) {
-                    queued.wParam = record.wParam;
-                    queued.lParam = record.lParam;
-                    queued.mouse = record.mouse;
-                    queued.timestamp = record.timestamp;
-                    merged = true;
-                    break;
-                }
-            }
-        }
-        if (!merged) asyncNotifyQueue_.push_back(record);
-        post = !asyncNotifyPosted_;
-        asyncNotifyPosted_ = true;
-    }
-    if (post) ::PostMessageW(hwnd_, kAsyncNotifyMessage, 0, 0);
+    notifyQueue_.Post(record, allowRepeat);
+}
+
+void CWindowManagerUI::PostNotification(CControlUI* control, const std::wstring& type, WPARAM wParam,
+                                        LPARAM lParam) {
+    NotifyEvent record;
+    record.type = type;
+    record.sender = control;
+    record.wParam = wParam;
+    record.lParam = lParam;
+    record.timestamp = ::GetTickCount();
+    record.mouse = kMouseFilledOnDelivery;
+    notifyQueue_.Post(record, true);
 }
 
 void CWindowManagerUI::DeliverToListeners(NotifyEvent& record) {
@@ -359,16 +342,13 @@ void CWindowManagerUI::DeliverToListeners(NotifyEvent& record) {
 }
 
 void CWindowManagerUI::FlushAsyncNotifications() {
-    for (;;) {
-        NotifyEvent record;
-        {
-            std::lock_guard<std::mutex> lock(AsyncQueueLock());
-            asyncNotifyPosted_ = false;
-            if (asyncNotifyQueue_.empty()) break;
-            record = std::move(asyncNotifyQueue_.front());
-            asyncNotifyQueue_.pop_front();
+    while (std::optional<NotifyEvent> record = notifyQueue_.TakeNext()) {
+        // What a worker could not read safely is filled in here, on the window's thread.
+        if (record->mouse.x == kMouseFilledOnDelivery.x && record->mouse.y == kMouseFilledOnDelivery.y) {
+            record->mouse = lastMouse_;
+            if (routeByVirtualWindow_ && record->sender != nullptr) record->virtualWnd = record->sender->GetVirtualWnd();
         }
-        DeliverToListeners(record);
+        DeliverToListeners(*record);
     }
     RunDelayedCleanup();
 }
@@ -429,13 +409,7 @@ void CWindowManagerUI::AddDelayedCleanup(CControlUI* control) {
 }
 
 void CWindowManagerUI::PostFlush() {
-    bool post;
-    {
-        std::lock_guard<std::mutex> lock(AsyncQueueLock());
-        post = !asyncNotifyPosted_;
-        asyncNotifyPosted_ = true;
-    }
-    if (post) ::PostMessageW(hwnd_, kAsyncNotifyMessage, 0, 0);
+    notifyQueue_.RequestFlush();
 }
 
 void CWindowManagerUI::ReleaseMouseCapture() {

@@ -19,6 +19,7 @@
 #include "ui/core/gdi_handles.h"
 #include "ui/core/image_description_cache.h"
 #include "ui/core/image_table.h"
+#include "ui/core/notification_queue.h"
 #include "ui/core/paint_resources.h"
 #include "ui/core/timer_table.h"
 
@@ -26,8 +27,6 @@ namespace SkinUI {
 
 class CControlUI;
 
-// Posted to flush queued notifications and deferred deletions.
-inline constexpr UINT kAsyncNotifyMessage = WM_APP + 1;
 
 struct FontInfo {
     GdiFont font;
@@ -86,6 +85,11 @@ public:
     void SendNotification(CControlUI* control, const std::wstring& type, WPARAM wParam = 0,
                           LPARAM lParam = 0, bool async = false);
     void SendNotification(NotifyEvent& record, bool async = false, bool allowRepeat = true);
+    // For worker threads: queues the notification for the window's thread and touches
+    // nothing else of the window or the control (the mouse point and virtual window are
+    // filled in on delivery). The sender must outlive the delivery or be deleted on the
+    // window's thread, which drops it from the queue.
+    void PostNotification(CControlUI* control, const std::wstring& type, WPARAM wParam = 0, LPARAM lParam = 0);
     bool AddNotificationListener(INotifyUI* listener);
     bool RemoveNotificationListener(INotifyUI* listener);
     bool AddPreMessageFilter(IMessageFilterUI* filter);
@@ -216,7 +220,6 @@ private:
     ImageDescriptionCache layeredImage_;
     bool mouseTracking_ = false;
     bool mouseCaptured_ = false;
-    bool asyncNotifyPosted_ = false;
     bool painting_ = false;
     bool routeByVirtualWindow_ = false;
     std::vector<INotifyUI*> notifiers_;
@@ -227,7 +230,7 @@ private:
     std::vector<HWND> nativeWindows_;
     std::vector<CControlUI*> nativeWindowControls_;
     std::vector<CControlUI*> delayedCleanup_;
-    std::deque<NotifyEvent> asyncNotifyQueue_;
+    CNotificationQueue notifyQueue_;
     std::vector<CControlUI*> mouseLeaveNeeded_;
     std::map<std::wstring, std::vector<CControlUI*>> optionGroups_;
     std::unordered_map<std::wstring, CControlUI*> nameMap_;
