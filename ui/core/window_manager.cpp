@@ -100,8 +100,7 @@ CWindowManagerUI::CWindowManagerUI() {
 
 CWindowManagerUI::~CWindowManagerUI() {
     timers_.Clear();
-    if (toolTipWindow_ != nullptr) ::DestroyWindow(toolTipWindow_);
-    toolTipWindow_ = nullptr;
+    toolTip_.Destroy();
     RunDelayedCleanup();
     if (root_ != nullptr) root_->Delete();
     root_ = nullptr;
@@ -545,9 +544,7 @@ void CWindowManagerUI::ArmMouseTracking() {
     track.cbSize = sizeof(track);
     track.dwFlags = TME_HOVER | TME_LEAVE;
     track.hwndTrack = hwnd_;
-    track.dwHoverTime = toolTipWindow_ != nullptr
-                            ? static_cast<DWORD>(::SendMessageW(toolTipWindow_, TTM_GETDELAYTIME, TTDT_INITIAL, 0))
-                            : hoverTime_;
+    track.dwHoverTime = toolTip_.HoverTime();
     mouseTracking_ = ::TrackMouseEvent(&track) != FALSE;
 }
 
@@ -561,9 +558,7 @@ void CWindowManagerUI::OnMouseMove(POINT point, WPARAM wParam, LPARAM lParam) {
             const std::vector<CControlUI*> leaving = mouseLeaveNeeded_;
             for (CControlUI* each : leaving) Dispatch(each, kEventMouseLeave, wParam, lParam);
             Dispatch(hot_, kEventMouseLeave, wParam, lParam);
-            if (toolTipWindow_ != nullptr) {
-                ::SendMessageW(toolTipWindow_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&toolTipInfo_));
-            }
+            toolTip_.Hide();
             hot_ = nullptr;
         }
         if (control != nullptr && control != hot_) {
@@ -584,27 +579,9 @@ void CWindowManagerUI::OnMouseHover(POINT point, WPARAM wParam, LPARAM lParam) {
     if (hot_ != nullptr) Dispatch(hot_, kEventMouseHover, wParam, lParam);
     CControlUI* control = FindControlAt(point);
     if (control == nullptr) return;
-    toolTipText_ = ResolveTextReferences(control->GetToolTip());
-    if (toolTipText_.empty()) return;
-    toolTipInfo_ = {};
-    toolTipInfo_.cbSize = sizeof(toolTipInfo_);
-    toolTipInfo_.uFlags = TTF_IDISHWND;
-    toolTipInfo_.hwnd = hwnd_;
-    toolTipInfo_.uId = reinterpret_cast<UINT_PTR>(hwnd_);
-    toolTipInfo_.hinst = ::GetModuleHandleW(nullptr);
-    toolTipInfo_.lpszText = toolTipText_.data();
-    toolTipInfo_.rect = control->GetPos();
-    if (toolTipWindow_ == nullptr) {
-        toolTipWindow_ = ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_,
-                                           nullptr, ::GetModuleHandleW(nullptr), nullptr);
-        if (toolTipWindow_ == nullptr) return;
-        if (toolTipMaxWidth_ >= 0) ::SendMessageW(toolTipWindow_, TTM_SETMAXTIPWIDTH, 0, toolTipMaxWidth_);
-        ::SendMessageW(toolTipWindow_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&toolTipInfo_));
-    }
-    ::SendMessageW(toolTipWindow_, TTM_SETMAXTIPWIDTH, 0, control->GetToolTipWidth());
-    ::SendMessageW(toolTipWindow_, TTM_SETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&toolTipInfo_));
-    ::SendMessageW(toolTipWindow_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&toolTipInfo_));
+    const std::wstring text = ResolveTextReferences(control->GetToolTip());
+    if (text.empty()) return;
+    toolTip_.Show(hwnd_, text, control->GetPos(), control->GetToolTipWidth());
 }
 
 bool CWindowManagerUI::OnShortcut(wchar_t character) {
@@ -713,8 +690,7 @@ bool CWindowManagerUI::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM l
             if ((::GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_CHILD) != 0) owner = ::GetParent(hwnd_);
             if (owner != nullptr) ::SetFocus(owner);
         }
-        if (toolTipWindow_ != nullptr) ::DestroyWindow(toolTipWindow_);
-        toolTipWindow_ = nullptr;
+        toolTip_.Destroy();
         return false;
     }
     case WM_ERASEBKGND:
@@ -832,9 +808,7 @@ bool CWindowManagerUI::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM l
         OnMouseHover(PointFromLParam(lParam), wParam, lParam);
         return true;
     case WM_MOUSELEAVE: {
-        if (toolTipWindow_ != nullptr) {
-            ::SendMessageW(toolTipWindow_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&toolTipInfo_));
-        }
+        toolTip_.Hide();
         if (mouseTracking_) {
             POINT point;
             RECT client;

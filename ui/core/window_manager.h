@@ -22,6 +22,7 @@
 #include "ui/core/notification_queue.h"
 #include "ui/core/paint_resources.h"
 #include "ui/core/timer_table.h"
+#include "ui/core/tool_tip_host.h"
 
 namespace SkinUI {
 
@@ -191,11 +192,7 @@ private:
     HDC paintDc_ = nullptr;
     MemoryDc offscreenDc_;
     GdiBitmap offscreenBitmap_;
-    HWND toolTipWindow_ = nullptr;
-    int toolTipMaxWidth_ = -1;
-    TOOLINFOW toolTipInfo_{};
-    std::wstring toolTipText_;
-    UINT hoverTime_ = 1000;
+    CToolTipHost toolTip_;
     bool noActivate_ = false;
     bool showDirty_ = false;
     CControlUI* root_ = nullptr;
