@@ -28,8 +28,11 @@ UnInstaller::UnInstaller(StatusCallback callback, std::wstring uninstallerPath, 
 UnInstaller::~UnInstaller() { worker_.Close(); }
 
 std::wstring UnInstaller::BuildCommandLine(bool consoleUserIsAdmin, bool processIsAdmin) const {
-    // The uninstaller takes "_?=" with everything after it as its folder, so no quotes.
-    return uninstallerPath_ + L" /S -adminact=" + TrueFalse(consoleUserIsAdmin) + L" -authorizationact=" +
+    // Unquoted, a path with a space would first be tried cut at that space ("C:\my.exe"
+    // for "C:\my dir\..."), running whatever lies there with this process's rights. The
+    // folder after "_?=" stays unquoted and last: the uninstaller takes the rest of the
+    // line as its folder.
+    return L"\"" + uninstallerPath_ + L"\" /S -adminact=" + TrueFalse(consoleUserIsAdmin) + L" -authorizationact=" +
            TrueFalse(processIsAdmin) + L" -console=show _?=" + oldInstallDir_;
 }
 

@@ -92,12 +92,32 @@ TEST(Remover, TheUninstallerGetsExactlyTheBuiltCommandLine) {
     EXPECT_TRUE(removal.Remover().CommandLine().ends_with(L" -console=show _?=" + removal.OldFolder().wstring()));
 }
 
-TEST(Remover, CommandLineHasNoQuotes) {
+// The copy's path is quoted; the old folder after "_?=" stays last and unquoted, as the
+// uninstaller takes the rest of the line as its folder.
+TEST(Remover, CommandLineQuotesTheUninstallerOnly) {
     UnInstaller remover(nullptr, L"C:\\T\\Vantorel_un_asa.exe", L"D:\\Old");
     EXPECT_EQ(remover.BuildCommandLine(true, false),
-              L"C:\\T\\Vantorel_un_asa.exe /S -adminact=true -authorizationact=false -console=show _?=D:\\Old");
+              L"\"C:\\T\\Vantorel_un_asa.exe\" /S -adminact=true -authorizationact=false -console=show _?=D:\\Old");
     EXPECT_EQ(remover.BuildCommandLine(false, true),
-              L"C:\\T\\Vantorel_un_asa.exe /S -adminact=false -authorizationact=true -console=show _?=D:\\Old");
+              L"\"C:\\T\\Vantorel_un_asa.exe\" /S -adminact=false -authorizationact=true -console=show _?=D:\\Old");
+}
+
+// Unquoted, "C:\my dir\Vantorel_un_asa.exe" would first be tried as "C:\my.exe": whoever
+// could put a program there would have it run with the installer's rights.
+TEST(Remover, AProgramPlantedBeforeTheSpaceIsNotRun) {
+    TestSupport::TempFolder folder;
+    const auto copyFolder = folder.Path() / L"my dir";
+    std::filesystem::create_directories(copyFolder);
+    const auto copy = FixtureScripts::Write(L"fake_uninstaller.exe", copyFolder / L"Vantorel_un_asa.exe", "cmdline\n");
+    const auto plantedMark = folder.Path() / L"planted.cmdline";
+    FixtureScripts::Write(L"fake_uninstaller.exe", folder.Path() / L"my.exe",
+                          "cmdline " + FixtureScripts::Text(plantedMark.wstring()) + "\n");
+    StatusRecorder recorder;
+    UnInstaller remover(recorder.Callback(), copy.wstring(), (folder.Path() / L"Old").wstring());
+    remover.StartRemoval();
+    ASSERT_TRUE(remover.WaitForWorker(kRunLimitMs));
+    EXPECT_FALSE(std::filesystem::exists(plantedMark)) << "the planted program ran";
+    EXPECT_TRUE(std::filesystem::exists(copy.wstring() + L".cmdline")) << "the uninstaller did not run";
 }
 
 TEST(Remover, MissingOrUnstartableUninstaller) {
