@@ -70,10 +70,11 @@ void UnInstaller::Remove() {
 
     // Every line is parsed until the uninstaller exits, after a terminal line too,
     // and what it printed just before exiting is read as well: a "State=Fail" left in
-    // the pipe must not turn into a silent success.
+    // the pipe must not turn into a silent success. Each line is decoded with the code
+    // page the lines before it chose.
     bool terminal = false;
-    ChildOutput::ReadUntilExit(*child, [this, &terminal](const std::string& lines) {
-        if (parser_.Parse(ChildOutput::Decode(lines, parser_.OutputCodePage())) !=
+    ChildOutput::ReadUntilExit(*child, [this, &terminal](const std::string& line) {
+        if (parser_.Parse(ChildOutput::Decode(line, parser_.OutputCodePage())) !=
             RemoverOutputParser::kNoTerminalLine) {
             terminal = true;
         }

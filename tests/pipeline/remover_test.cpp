@@ -68,6 +68,13 @@ TEST(Remover, ReportsWhatTheOldUninstallerPrints) {
         {"failure left in the pipe", "flood 65536\nline State=Fail\nexit 2\n",
          {kFound, {5005, 0.0, L"安装包卸载失败"}}},
         {"flood of output", "flood 1048576\nerrflood 1048576\nline State=Success\n", {kFound, {5003, 0.0, L""}}},
+        // One verdict per removal: a second success would start a second download.
+        {"a second verdict",
+         "line State=Success\nsleep 300\nline State=Success\nline Error=late\nline Progress=0.9\n",
+         {kFound, {5003, 0.0, L""}, {5002, 0.9, L""}}},
+        {"encoding for the very next line",
+         "write Encode=UTF8\\r\\nError=\\xE6\\x96\\x87\\xE4\\xBB\\xB6\\r\\n\n",
+         {kFound, {5005, 0.0, L"文件\r"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
