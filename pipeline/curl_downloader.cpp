@@ -3,15 +3,13 @@
 #include "pipeline/package_files.h"
 #include "pipeline/status_callback.h"
 #include "pipeline/retry_budget.h"
+#include "pipeline/url_md5_check.h"
 #include "utils/debug_log.h"
-#include "utils/file_md5.h"
-#include "utils/url_text.h"
 
 namespace {
 constexpr wchar_t kTag[] = L"LibCurl";
 constexpr int kRetryBudget = 12;
 constexpr DWORD kRetryPauseMs = 500;
-constexpr size_t kMd5Digits = 32;
 }  // namespace
 
 CCurlDownloader::CCurlDownloader(StatusCallback callback, const std::wstring& url, const std::wstring& localPath)
@@ -68,18 +66,8 @@ void CCurlDownloader::dlThreadFun() {
 }
 
 bool CCurlDownloader::CheckMd5() {
-    const std::string expected = Utils::GetUrlMd5(client_.RealUrl());
-    if (expected.size() != kMd5Digits) {
-        Send(DL_CODE_MD5_NOTE, 0.0, L"curl获取url-md5失败");
-        return true;
-    }
-    if (Utils::FileMd5(localPath_) == expected) return true;
-    Send(DL_CODE_MD5_NOTE, 0.0, L"curl文件md5校验失败");
-    if (!md5RetryUsed_) {
-        md5RetryUsed_ = true;
-        Send(DL_CODE_RETRY, 0.0, kTag);
-    } else {
-        Send(DL_CODE_FAIL, 0.0, kTag);
-    }
-    return false;
+    return Pipeline::CheckFileAgainstUrlMd5(
+        client_.RealUrl(), localPath_, {L"curl获取url-md5失败", L"curl文件md5校验失败", kTag},
+        Pipeline::MismatchedFile::Keep, md5RetryUsed_,
+        [this](int32_t code, double value, const wchar_t* text) { Send(code, value, text); });
 }

@@ -4,16 +4,14 @@
 
 #include "pipeline/package_files.h"
 #include "pipeline/status_callback.h"
+#include "pipeline/url_md5_check.h"
 #include "utils/code_page.h"
-#include "utils/file_md5.h"
-#include "utils/url_text.h"
 
 namespace {
 constexpr wchar_t kTag[] = L"URLDownloadToFile";
 constexpr int kAttempts = 3;
 constexpr DWORD kRetryPauseMs = 1000;
 constexpr UINT kUtf8CodePage = 65001;
-constexpr size_t kMd5Digits = 32;
 constexpr DWORD kFirstErrorStatus = 400;
 }  // namespace
 
@@ -135,22 +133,11 @@ HRESULT CWinDownloader::DownloadOnce(const std::wstring& requestUrl) {
 
 bool CWinDownloader::CheckMd5() {
     const std::string finalUrl = Utils::WideToMultiByte(bindCallback_.FinalUrl(), Utils::kUtf8CodePage);
-    const std::string expected = Utils::GetUrlMd5(finalUrl);
-    if (expected.size() != kMd5Digits) {
-        Send(DL_CODE_MD5_NOTE, 0.0, L"URLDownloadToFile获取url-md5失败");
-        return true;
-    }
-    if (Utils::FileMd5(localPath_) == expected) return true;
-    // Also what a server that hung up half-way left behind.
-    Pipeline::RemoveFile(localPath_);
-    Send(DL_CODE_MD5_NOTE, 0.0, L"URLDownloadToFile文件md5校验失败");
-    if (!md5RetryUsed_) {
-        md5RetryUsed_ = true;
-        Send(DL_CODE_RETRY, 0.0, kTag);
-    } else {
-        Send(DL_CODE_FAIL, 0.0, kTag);
-    }
-    return false;
+    // A mismatched file goes: it may be what a server that hung up half-way left.
+    return Pipeline::CheckFileAgainstUrlMd5(
+        finalUrl, localPath_, {L"URLDownloadToFile获取url-md5失败", L"URLDownloadToFile文件md5校验失败", kTag},
+        Pipeline::MismatchedFile::Remove, md5RetryUsed_,
+        [this](int32_t code, double value, const wchar_t* text) { Send(code, value, text); });
 }
 
 void CWinDownloader::MonikerRun() {
