@@ -181,17 +181,20 @@ LRESULT WindowImplBase::OnNcHitTest(UINT, WPARAM, LPARAM lParam, bool&) {
 }
 
 LRESULT WindowImplBase::OnSize(UINT, WPARAM wParam, LPARAM, bool& handled) {
-    const SIZE round = manager_.GetRoundCorner();
-    if (wParam != SIZE_MINIMIZED && (round.cx != 0 || round.cy != 0)) {
-        RECT window;
-        ::GetWindowRect(hwnd_, &window);
-        HRGN region = ::CreateRoundRectRgn(0, 0, window.right - window.left + 1, window.bottom - window.top + 1,
-                                           round.cx, round.cy);
-        // The window owns the region from here on.
-        if (::SetWindowRgn(hwnd_, region, TRUE) == 0) ::DeleteObject(region);
-    }
+    if (wParam != SIZE_MINIMIZED) ApplyRoundCorners();
     handled = false;
     return 0;
+}
+
+void WindowImplBase::ApplyRoundCorners() {
+    const SIZE round = manager_.GetRoundCorner();
+    if (round.cx == 0 && round.cy == 0) return;
+    RECT window;
+    ::GetWindowRect(hwnd_, &window);
+    HRGN region = ::CreateRoundRectRgn(0, 0, window.right - window.left + 1, window.bottom - window.top + 1,
+                                       round.cx, round.cy);
+    // The window owns the region from here on.
+    if (::SetWindowRgn(hwnd_, region, TRUE) == 0) ::DeleteObject(region);
 }
 
 LRESULT WindowImplBase::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam, bool& handled) {
@@ -272,6 +275,8 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, bool&) {
     }
     manager_.AttachRoot(root);
     manager_.AddNotificationListener(this);
+    // The layout sized the window before it named the corners: round them now.
+    ApplyRoundCorners();
     InitWindow();
     return 0;
 }

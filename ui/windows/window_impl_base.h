@@ -94,6 +94,7 @@ private:
     bool LocateSkin();
     CControlUI* BuildLayout();
     void ShowMaximiseButtons(bool maximised);
+    void ApplyRoundCorners();
 
     AccessibleWindow accessibility_;
 };
