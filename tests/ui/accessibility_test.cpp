@@ -31,15 +31,20 @@ std::string Field(const ElementLine& line, const char* key) {
     return found != line.fields.end() ? found->second : std::string();
 }
 
-// The frame's click log, read until it holds the wanted line (the host writes it when the
-// posted activation runs).
-bool LogShows(const std::filesystem::path& log, const std::string& line, DWORD timeoutMs) {
+// The frame's click log, read until it holds the wanted line that many times (the host
+// writes it when the posted activation runs).
+bool LogShows(const std::filesystem::path& log, const std::string& line, DWORD timeoutMs, int times = 1) {
     const ULONGLONG end = ::GetTickCount64() + timeoutMs;
     for (;;) {
         std::ifstream in(log, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        if (text.str().find(line + "\n") != std::string::npos) return true;
+        int seen = 0;
+        for (size_t at = text.str().find(line + "\n"); at != std::string::npos;
+             at = text.str().find(line + "\n", at + 1)) {
+            ++seen;
+        }
+        if (seen >= times) return true;
         if (::GetTickCount64() >= end) return false;
         ::Sleep(50);
     }
@@ -115,9 +120,8 @@ TEST(Accessibility, PressingGivesTheSameClickAsTheMouseAndDisabledButtonsRefuse)
     const auto start = ElementNamed(ParseElementLines(RunUiAutomation(L"find FrameWnd 开始").output), "开始");
     ASSERT_TRUE(start);
     const RECT r = start->Rect();
-    std::filesystem::remove(log);
     XdotoolClick({r.left + r.right / 2, r.top + r.bottom / 2});
-    EXPECT_TRUE(LogShows(log, "click startBtn", 30000)) << "a real click gives the same notification";
+    EXPECT_TRUE(LogShows(log, "click startBtn", 30000, 2)) << "a real click gives the same notification";
 
     ASSERT_EQ(RunUiAutomation(L"press FrameWnd 关闭").exitCode, 0u);
     EXPECT_EQ(WaitForExit(host, kExitWait), std::optional<DWORD>(kResultBase + 1));
