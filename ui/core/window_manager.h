@@ -39,6 +39,10 @@ struct FontInfo {
     bool hasMetrics = false;
 };
 
+// Reads the font's metrics in dc, or in a screen DC when dc is null: single-line label
+// heights come from them, whatever font a control ends up with.
+void ReadTextMetrics(FontInfo& info, HDC dc);
+
 class CWindowManagerUI : public IPaintResources {
 public:
     CWindowManagerUI();
@@ -55,8 +59,17 @@ public:
     bool AttachRoot(CControlUI* control);
     CControlUI* GetRoot() const noexcept { return root_; }
     bool InitTree(CControlUI* control, CControlUI* parent = nullptr);
-    // Called by a control that is being destroyed.
+    // Forgets every reference to the control: focus, hot, pushed (releasing the mouse),
+    // key-pressed, timers, name, queued notifications, mouse-leave list, option groups,
+    // hosted windows. Ownership of the root stays: a window forgetting its root's
+    // references when its native window goes still has the tree deleted with it.
     void ReapObjects(CControlUI* control);
+    // Called by a control's destructor: the references go, and a deleted root is no
+    // longer owned.
+    void OnControlDeleted(CControlUI* control);
+    // A subtree taken out of the window without being deleted: every control of it is
+    // forgotten (ReapObjects) and loses its manager; the subtree's top loses its parent.
+    void DetachTree(CControlUI* control);
 
     CControlUI* FindControlByName(const std::wstring& name) const;
     CControlUI* FindControlAt(POINT point) const;
@@ -81,8 +94,21 @@ public:
     bool AddTranslateAccelerator(ITranslateAccelerator* translator);
     bool RemoveTranslateAccelerator(ITranslateAccelerator* translator);
     void AddMouseLeaveNeeded(CControlUI* control);
+    bool RemoveMouseLeaveNeeded(CControlUI* control);
     void AddDelayedCleanup(CControlUI* control);
+    // A native window hosted by a control (an edit box): focus moves into it count as
+    // focusing the control, and reflected messages reach it. Unregister it before it is
+    // destroyed.
     void AddNativeWindow(CControlUI* control, HWND hwnd);
+    bool RemoveNativeWindow(HWND hwnd);
+
+    // Option groups: the options sharing a group name select one another out. A control
+    // leaves every group when it is destroyed or detached; an emptied group disappears.
+    bool AddOptionGroup(const std::wstring& groupName, CControlUI* control);
+    // Null for an unknown group.
+    const std::vector<CControlUI*>* GetOptionGroup(const std::wstring& groupName) const;
+    void RemoveOptionGroup(const std::wstring& groupName, CControlUI* control);
+    void RemoveAllOptionGroups();
     void SetRouteByVirtualWindow(bool on) noexcept { routeByVirtualWindow_ = on; }
 
     void Invalidate();
@@ -99,6 +125,8 @@ public:
                         bool italic, bool shared = false);
     HFONT GetFont(int32_t id) override;
     const FontInfo* GetFontInfo(int32_t id);
+    // Frees the process-wide fonts and attribute lists (at process end, and in tests).
+    static void ReleaseSharedResources();
     void AddDefaultAttributeList(const std::wstring& className, const std::wstring& list,
                                  bool shared = false);
     const std::wstring* GetDefaultAttributeList(const std::wstring& className) const;
@@ -126,7 +154,7 @@ public:
     bool HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     // For the message loop: offers a message to the manager of its window (or of the
     // window's ancestors); true means it was consumed.
-    static bool TranslateMessage(MSG* message);
+    static bool PreTranslateMessage(MSG* message);
     bool PreMessageHandler(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
     // Hooks for the test of native timer ids.
@@ -144,6 +172,9 @@ private:
     ControlEvent MakeEvent(int32_t type, CControlUI* sender, WPARAM wParam = 0, LPARAM lParam = 0) const;
     void Dispatch(CControlUI* control, int32_t type, WPARAM wParam = 0, LPARAM lParam = 0);
     void TakeNativeFocus();
+    void PostFlush();
+    void ReleaseMouseCapture();
+    bool IsOwnChildWindow(HWND window) const;
     void OnPaint();
     void LayoutIfNeeded(const RECT& client);
     void FlushAsyncNotifications();
@@ -206,11 +237,13 @@ private:
     std::vector<CControlUI*> delayedCleanup_;
     std::deque<NotifyEvent> asyncNotifyQueue_;
     std::vector<CControlUI*> mouseLeaveNeeded_;
+    std::map<std::wstring, std::vector<CControlUI*>> optionGroups_;
     std::unordered_map<std::wstring, CControlUI*> nameMap_;
     std::map<std::wstring, std::wstring> windowCustomAttributes_;
     std::unordered_map<std::wstring, std::wstring> defaultAttributeLists_;
     std::unordered_map<std::wstring, std::unique_ptr<FontInfo>> fonts_;
-    std::unique_ptr<FontInfo> defaultFont_;
+    std::unique_ptr<FontInfo> defaultFont_;  // set by the window's markup, else null
+    std::unique_ptr<FontInfo> systemFont_;   // when neither the window nor the process set one
     ImageStore images_;
     bool sharedResources_ = false;
     uint32_t disabledFontColor_ = 0xFFA7A6AA;
