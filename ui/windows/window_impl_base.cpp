@@ -285,6 +285,9 @@ void WindowImplBase::OnDestroyed(HWND) {
     accessibility_.Detach();
     manager_.RemovePreMessageFilter(this);
     manager_.RemoveNotificationListener(this);
+    // The tree outlives the native window until this object goes; nothing in it may
+    // keep pointing at the window's state (focus, timers, capture) meanwhile.
+    if (CControlUI* root = manager_.GetRoot()) manager_.ReapObjects(root);
 }
 
 }  // namespace SkinUI
