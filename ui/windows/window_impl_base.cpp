@@ -214,7 +214,9 @@ LRESULT WindowImplBase::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam, bool& handl
 
 LRESULT WindowImplBase::OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam, bool&) {
     if ((wParam & 0xFFF0) == SC_CLOSE) {
-        SendMessage(WM_CLOSE);
+        // Posted, not sent: a modal loop then gives its owner back before the window goes,
+        // instead of the system activating some other program's window meanwhile.
+        Close(0);
         return 0;
     }
     const bool wasMaximised = ::IsZoomed(hwnd_) != FALSE;
