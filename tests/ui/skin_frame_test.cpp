@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "tests/fixtures/skin_window_host/test_skin_classes.h"
 #include "ui/core/skin_resources.h"
@@ -142,34 +145,62 @@ TEST_F(FrameTest, EscapeClosesAPlainFrameworkWindowButNeverAnInstallerWindow) {
     }
 }
 
+// Real keys: pressed in order, released in reverse.
+void SendChord(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        inputs.push_back(input);
+    }
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = *key;
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
 TEST_F(FrameTest, SystemCloseOfAPromptAnswersCancel) {
     // Alt+F4 as the keyboard sends it to the active prompt.
     WhileModal altF4([] { return VisibleWindowOfClass(L"exitTipWnd") == ::GetForegroundWindow() &&
                                  ::GetForegroundWindow() != nullptr; },
-                     [] {
-                         INPUT keys[4] = {};
-                         for (INPUT& key : keys) key.type = INPUT_KEYBOARD;
-                         keys[0].ki.wVk = VK_MENU;
-                         keys[1].ki.wVk = VK_F4;
-                         keys[2].ki.wVk = VK_F4;
-                         keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
-                         keys[3].ki.wVk = VK_MENU;
-                         keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
-                         ::SendInput(4, keys, sizeof(INPUT));
-                     });
+                     [] { SendChord({VK_MENU, VK_F4}); });
     EXPECT_EQ(SkinUI::ShowPrompt(SourceFor(L"exitTipWnd.xml"), nullptr, nullptr, nullptr), SkinUI::kPromptCancel);
     EXPECT_TRUE(altF4.Ran());
 }
 
+
+void SendClick(POINT screen) {
+    INPUT mouse[3] = {};
+    for (INPUT& input : mouse) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = screen.x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
+        input.mi.dy = screen.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
+        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    }
+    mouse[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+    mouse[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+    ::SendInput(3, mouse, sizeof(INPUT));
+}
+
 TEST_F(FrameTest, EscapeLeavesAPromptOpen) {
-    WhileModal escape([] { return VisibleWindowOfClass(L"exitTipWnd") != nullptr; },
-                      [] {
-                          const HWND prompt = VisibleWindowOfClass(L"exitTipWnd");
-                          ::PostMessageW(prompt, WM_KEYDOWN, VK_ESCAPE, 1);
-                          // Still open after the key: the button answers.
-                          ::PostMessageW(prompt, WM_SYSCOMMAND, SC_CLOSE, 0);
-                      });
-    EXPECT_EQ(SkinUI::ShowPrompt(SourceFor(L"exitTipWnd.xml"), nullptr, L"ignored", nullptr), SkinUI::kPromptCancel);
+    // Escape, then a click on "是" (okBtn at 60,120-160,150): had Escape closed the prompt
+    // the answer would be 1.
+    WhileModal escapeThenYes([] { return VisibleWindowOfClass(L"exitTipWnd") == ::GetForegroundWindow() &&
+                                         ::GetForegroundWindow() != nullptr; },
+                             [] {
+                                 const HWND prompt = VisibleWindowOfClass(L"exitTipWnd");
+                                 SendChord({VK_ESCAPE});
+                                 POINT yes{110, 135};
+                                 ::ClientToScreen(prompt, &yes);
+                                 SendClick(yes);
+                             });
+    EXPECT_EQ(SkinUI::ShowPrompt(SourceFor(L"exitTipWnd.xml"), nullptr, L"ignored", nullptr), SkinUI::kPromptOk);
+    EXPECT_TRUE(escapeThenYes.Ran());
 }
 
 RECT WorkArea() {
