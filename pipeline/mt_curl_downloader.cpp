@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 
@@ -170,7 +171,11 @@ void CMTCurlDownloader::downloadThreadFun(DownloadPartNode* node) {
         result = downloadExe(*node);
     }
     node->file.reset();
-    --activeParts_;
+    {
+        std::lock_guard<std::mutex> guard(partEndLock_);
+        --activeParts_;
+    }
+    partEnded_.notify_all();
 }
 
 int32_t CMTCurlDownloader::downloadExe(DownloadPartNode& node) {
@@ -254,7 +259,12 @@ int CMTCurlDownloader::ProgressCallback(void* context, curl_off_t, curl_off_t, c
 }
 
 void CMTCurlDownloader::waitForFinishThreadFun() {
-    while (activeParts_ > 0) ::Sleep(kFinishPollMs);
+    {
+        // Still a poll every 200 ms at most, but the last part's end wakes it at once:
+        // a fast download no longer waits about 100 ms for the next poll.
+        std::unique_lock<std::mutex> guard(partEndLock_);
+        while (activeParts_ > 0) partEnded_.wait_for(guard, std::chrono::milliseconds(kFinishPollMs));
+    }
     if (worker_.Stopping()) return;
     int32_t firstError = 0;
     for (const auto& node : parts_) {
