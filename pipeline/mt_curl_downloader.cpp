@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <ctime>
 
 #include "app/settings/installer_config.h"
@@ -187,7 +188,11 @@ void CMTCurlDownloader::downloadThreadFun(DownloadPartNode* node) {
     }
     // What a failed part received goes to its file, for the next run to resume from.
     node->file.Close();
-    --activeParts_;
+    {
+        std::lock_guard<std::mutex> guard(partEndLock_);
+        --activeParts_;
+    }
+    partEnded_.notify_all();
 }
 
 int32_t CMTCurlDownloader::downloadExe(DownloadPartNode& node) {
@@ -271,7 +276,12 @@ int CMTCurlDownloader::ProgressCallback(void* context, curl_off_t, curl_off_t, c
 }
 
 void CMTCurlDownloader::waitForFinishThreadFun() {
-    while (activeParts_ > 0) ::Sleep(kFinishPollMs);
+    {
+        // Still a poll every 200 ms at most, but the last part's end wakes it at once:
+        // a fast download no longer waits about 100 ms for the next poll.
+        std::unique_lock<std::mutex> guard(partEndLock_);
+        while (activeParts_ > 0) partEnded_.wait_for(guard, std::chrono::milliseconds(kFinishPollMs));
+    }
     if (worker_.Stopping()) return;
     int32_t firstError = 0;
     for (const auto& node : parts_) {

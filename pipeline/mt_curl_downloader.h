@@ -3,6 +3,7 @@
 // each into a part file of its own, then joined, checked against the MD5 in the final
 // URL and reported. Parts resume from their files within the object's life.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -69,6 +70,9 @@ private:
     std::string expectedMd5_;
     std::atomic<double> lastPercent_{0.0};
     std::atomic<int32_t> activeParts_{0};
+    // Wakes the finishing thread as the last part ends, instead of at its next poll.
+    std::mutex partEndLock_;
+    std::condition_variable partEnded_;
     std::atomic<int64_t> lastProgressTime_{0};
     bool retryUsed_ = false;
     // Part and finishing threads; joined by the next run or the destructor, never left

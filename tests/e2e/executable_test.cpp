@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/settings/installer_config.h"
+#include "tests/e2e/file_version.h"
 #include "tests/support/test_files.h"
 #include "utils/unique_handle.h"
 
@@ -63,6 +65,37 @@ TEST_F(InstallerResources, SkinIsA7zArchiveInZipres147) {
     const std::string skin = Resource(L"ZIPRES", MAKEINTRESOURCEW(147));
     ASSERT_GE(skin.size(), 32u);
     EXPECT_EQ(skin.substr(0, 6), std::string("7z\xBC\xAF\x27\x1C", 6));
+}
+
+// What the file's properties tell a person about who made it and which version it is.
+TEST(InstallerVersion, PropertiesNameTheProductMakerAndVersion) {
+    const auto version = TestSupport::ReadFileVersion(InstallerPath());
+    ASSERT_TRUE(version);
+    struct Case {
+        const wchar_t* name;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {L"ProductName", Settings::kAppName},
+        {L"ProductVersion", Settings::kAppVersion},
+        {L"FileVersion", Settings::kAppVersion},
+        {L"CompanyName", L"QuillmarkSoft"},
+        {L"OriginalFilename", InstallerPath().filename().wstring()},
+        {L"FileDescription", L"Vantorel Installer"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(version->Text(c.name), c.expected) << c.name;
+    EXPECT_EQ(version->Text(L"NoSuchValue"), L"");
+}
+
+TEST(InstallerVersion, NumericVersionMatchesTheText) {
+    const auto version = TestSupport::ReadFileVersion(InstallerPath());
+    ASSERT_TRUE(version);
+    for (const unsigned* parts : {version->file, version->product}) {
+        const std::wstring text = std::to_wstring(parts[0]) + L"." + std::to_wstring(parts[1]) + L"." +
+                                  std::to_wstring(parts[2]);
+        EXPECT_EQ(text, Settings::kAppVersion);
+        EXPECT_EQ(parts[3], 0u);
+    }
 }
 
 }  // namespace
