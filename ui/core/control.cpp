@@ -665,9 +665,9 @@ void CControlUI::SetBkImage(const std::wstring& description) {
     Invalidate();
 }
 
-bool CControlUI::DrawControlImage(HDC dc, ImageDescriptionCache& image) {
+bool CControlUI::DrawControlImage(HDC dc, ImageDescriptionCache& image, const ImageDrawOverride& override) {
     if (manager_ == nullptr) return false;
-    return DrawImageDescription(dc, *manager_, itemRect_, paintRect_, image);
+    return DrawImageDescription(dc, *manager_, itemRect_, paintRect_, image, override);
 }
 
 void CControlUI::SetBorderColor(uint32_t argb) {

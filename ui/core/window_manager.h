@@ -81,8 +81,21 @@ public:
     bool AddTranslateAccelerator(ITranslateAccelerator* translator);
     bool RemoveTranslateAccelerator(ITranslateAccelerator* translator);
     void AddMouseLeaveNeeded(CControlUI* control);
+    bool RemoveMouseLeaveNeeded(CControlUI* control);
     void AddDelayedCleanup(CControlUI* control);
+    // A native window hosted by a control (an edit box): focus moves into it count as
+    // focusing the control, and reflected messages reach it. Unregister it before it is
+    // destroyed.
     void AddNativeWindow(CControlUI* control, HWND hwnd);
+    bool RemoveNativeWindow(HWND hwnd);
+
+    // Option groups: the options sharing a group name select one another out. A control
+    // leaves every group when it is destroyed or detached; an emptied group disappears.
+    bool AddOptionGroup(const std::wstring& groupName, CControlUI* control);
+    // Null for an unknown group.
+    const std::vector<CControlUI*>* GetOptionGroup(const std::wstring& groupName) const;
+    void RemoveOptionGroup(const std::wstring& groupName, CControlUI* control);
+    void RemoveAllOptionGroups();
     void SetRouteByVirtualWindow(bool on) noexcept { routeByVirtualWindow_ = on; }
 
     void Invalidate();
@@ -206,6 +219,7 @@ private:
     std::vector<CControlUI*> delayedCleanup_;
     std::deque<NotifyEvent> asyncNotifyQueue_;
     std::vector<CControlUI*> mouseLeaveNeeded_;
+    std::map<std::wstring, std::vector<CControlUI*>> optionGroups_;
     std::unordered_map<std::wstring, CControlUI*> nameMap_;
     std::map<std::wstring, std::wstring> windowCustomAttributes_;
     std::unordered_map<std::wstring, std::wstring> defaultAttributeLists_;
