@@ -144,6 +144,9 @@ public:
     virtual void HandleEvent(ControlEvent& event);
 
     virtual std::wstring GetAttribute(std::wstring_view name);
+    // One markup attribute. Derived classes extend this through their own
+    // AttributeTable (ui/core/attribute_table.h shows how) and pass unknown names on to
+    // their base; names nobody knows end here as custom attributes.
     virtual void SetAttribute(std::wstring_view name, std::wstring_view value);
     virtual std::wstring GetAttributeList();
     virtual void ApplyAttributeList(std::wstring_view list);

@@ -188,8 +188,21 @@ void CWindowManagerUI::RegisterNames(CControlUI* control) {
     }
 }
 
-void CWindowManagerUI::ReapObjects(CControlUI* control) {
+void CWindowManagerUI::OnControlDeleted(CControlUI* control) {
     if (control == root_) root_ = nullptr;
+    ReapObjects(control);
+}
+
+void CWindowManagerUI::DetachTree(CControlUI* control) {
+    if (control == nullptr) return;
+    std::vector<CControlUI*> controls;
+    control->VisitControls(CollectControl, &controls, 0);
+    for (CControlUI* each : controls) ReapObjects(each);
+    control->AttachManager(nullptr, nullptr, false);
+}
+
+void CWindowManagerUI::ReapObjects(CControlUI* control) {
+    if (control == nullptr) return;
     if (control == focused_) focused_ = nullptr;
     if (control == hot_) hot_ = nullptr;
     if (control == pushed_) pushed_ = nullptr;
@@ -653,7 +666,7 @@ bool CWindowManagerUI::OnShortcut(wchar_t character) {
     return false;
 }
 
-bool CWindowManagerUI::TranslateMessage(MSG* message) {
+bool CWindowManagerUI::PreTranslateMessage(MSG* message) {
     const std::vector<CWindowManagerUI*> managers = AllManagers();
     LRESULT ignored = 0;
     for (CWindowManagerUI* manager : managers) {

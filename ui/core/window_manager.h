@@ -55,8 +55,17 @@ public:
     bool AttachRoot(CControlUI* control);
     CControlUI* GetRoot() const noexcept { return root_; }
     bool InitTree(CControlUI* control, CControlUI* parent = nullptr);
-    // Called by a control that is being destroyed.
+    // Forgets every reference to the control: focus, hot, pushed (releasing the mouse),
+    // key-pressed, timers, name, queued notifications, mouse-leave list, option groups,
+    // hosted windows. Ownership of the root stays: a window forgetting its root's
+    // references when its native window goes still has the tree deleted with it.
     void ReapObjects(CControlUI* control);
+    // Called by a control's destructor: the references go, and a deleted root is no
+    // longer owned.
+    void OnControlDeleted(CControlUI* control);
+    // A subtree taken out of the window without being deleted: every control of it is
+    // forgotten (ReapObjects) and loses its manager; the subtree's top loses its parent.
+    void DetachTree(CControlUI* control);
 
     CControlUI* FindControlByName(const std::wstring& name) const;
     CControlUI* FindControlAt(POINT point) const;
@@ -139,7 +148,7 @@ public:
     bool HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     // For the message loop: offers a message to the manager of its window (or of the
     // window's ancestors); true means it was consumed.
-    static bool TranslateMessage(MSG* message);
+    static bool PreTranslateMessage(MSG* message);
     bool PreMessageHandler(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
     // Hooks for the test of native timer ids.
