@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ui/core/attribute_table.h"
 #include "ui/core/drawing.h"
 #include "ui/core/image_info.h"
 #include "ui/core/value_grammar.h"
@@ -64,12 +65,15 @@ void CButtonUI::HandleEvent(ControlEvent& event) {
         return;
     }
     switch (event.type) {
-    case kEventKeyDown:
-        if (IsKeyboardEnabled() && IsEnabled() && (event.key == VK_SPACE || event.key == VK_RETURN)) {
+    case kEventKeyDown: {
+        // A manager that leaves the key out still has the message's virtual key.
+        const WPARAM key = event.key != 0 ? event.key : event.wParam;
+        if (IsKeyboardEnabled() && IsEnabled() && (key == VK_SPACE || key == VK_RETURN)) {
             Activate();
             return;
         }
         break;
+    }
     case kEventButtonDown:
     case kEventDblClick:
         if (IsInside(event.mouse) && IsEnabled()) {
@@ -239,23 +243,26 @@ void CButtonUI::PaintText(HDC dc) {
 }
 
 void CButtonUI::SetAttribute(std::wstring_view name, std::wstring_view value) {
-    const std::wstring text(value);
-    if (name == L"normalimage") SetNormalImage(text);
-    else if (name == L"hotimage") SetHotImage(text);
-    else if (name == L"pushedimage") SetPushedImage(text);
-    else if (name == L"focusedimage") SetFocusedImage(text);
-    else if (name == L"disabledimage") SetDisabledImage(text);
-    else if (name == L"foreimage") SetForeImage(text);
-    else if (name == L"hotforeimage") SetHotForeImage(text);
-    else if (name == L"fivestatusimage") SetFiveStatusImage(text);
-    else if (name == L"fadedelta") SetFadeDelta(static_cast<uint8_t>(std::clamp(ParseInteger(value), 0, 255)));
-    else if (name == L"hotbkcolor") SetHotBkColor(ParseColor(value));
-    else if (name == L"pushedbkcolor") SetPushedBkColor(ParseColor(value));
-    else if (name == L"disabledbkcolor") SetDisabledBkColor(ParseColor(value));
-    else if (name == L"hottextcolor") SetHotTextColor(ParseColor(value));
-    else if (name == L"pushedtextcolor") SetPushedTextColor(ParseColor(value));
-    else if (name == L"focusedtextcolor") SetFocusedTextColor(ParseColor(value));
-    else CLabelUI::SetAttribute(name, value);
+    using Self = CButtonUI;
+    static const AttributeTable<CButtonUI> table = {
+        {L"normalimage", [](Self& self, std::wstring_view v) { self.SetNormalImage(std::wstring(v)); }},
+        {L"hotimage", [](Self& self, std::wstring_view v) { self.SetHotImage(std::wstring(v)); }},
+        {L"pushedimage", [](Self& self, std::wstring_view v) { self.SetPushedImage(std::wstring(v)); }},
+        {L"focusedimage", [](Self& self, std::wstring_view v) { self.SetFocusedImage(std::wstring(v)); }},
+        {L"disabledimage", [](Self& self, std::wstring_view v) { self.SetDisabledImage(std::wstring(v)); }},
+        {L"foreimage", [](Self& self, std::wstring_view v) { self.SetForeImage(std::wstring(v)); }},
+        {L"hotforeimage", [](Self& self, std::wstring_view v) { self.SetHotForeImage(std::wstring(v)); }},
+        {L"fivestatusimage", [](Self& self, std::wstring_view v) { self.SetFiveStatusImage(std::wstring(v)); }},
+        {L"fadedelta",
+         [](Self& self, std::wstring_view v) { self.SetFadeDelta(static_cast<uint8_t>(std::clamp(ParseInteger(v), 0, 255))); }},
+        {L"hotbkcolor", [](Self& self, std::wstring_view v) { self.SetHotBkColor(ParseColor(v)); }},
+        {L"pushedbkcolor", [](Self& self, std::wstring_view v) { self.SetPushedBkColor(ParseColor(v)); }},
+        {L"disabledbkcolor", [](Self& self, std::wstring_view v) { self.SetDisabledBkColor(ParseColor(v)); }},
+        {L"hottextcolor", [](Self& self, std::wstring_view v) { self.SetHotTextColor(ParseColor(v)); }},
+        {L"pushedtextcolor", [](Self& self, std::wstring_view v) { self.SetPushedTextColor(ParseColor(v)); }},
+        {L"focusedtextcolor", [](Self& self, std::wstring_view v) { self.SetFocusedTextColor(ParseColor(v)); }},
+    };
+    if (!table.Apply(*this, name, value)) CLabelUI::SetAttribute(name, value);
 }
 
 }  // namespace SkinUI

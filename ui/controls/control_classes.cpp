@@ -10,12 +10,14 @@
 namespace SkinUI {
 
 void RegisterStandardControls() {
-    RegisterControlClass(L"Label", [] { return new CLabelUI(); });
-    RegisterControlClass(L"Button", [] { return new CButtonUI(); });
-    RegisterControlClass(L"Option", [] { return new COptionUI(); });
-    RegisterControlClass(L"CheckBox", [] { return new CCheckBoxUI(); });
-    RegisterControlClass(L"Progress", [] { return new CProgressUI(); });
-    RegisterControlClass(L"Edit", [] { return new CEditUI(); });
+    RegisterControlClasses({
+        {L"Label", FactoryOf<CLabelUI>()},
+        {L"Button", FactoryOf<CButtonUI>()},
+        {L"Option", FactoryOf<COptionUI>()},
+        {L"CheckBox", FactoryOf<CCheckBoxUI>()},
+        {L"Progress", FactoryOf<CProgressUI>()},
+        {L"Edit", FactoryOf<CEditUI>()},
+    });
 }
 
 }  // namespace SkinUI

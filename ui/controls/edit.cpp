@@ -1,6 +1,7 @@
 #include "ui/controls/edit.h"
 
 #include "ui/controls/edit_window.h"
+#include "ui/core/attribute_table.h"
 #include "ui/core/drawing.h"
 #include "ui/core/value_grammar.h"
 #include "ui/core/window_manager.h"
@@ -239,22 +240,23 @@ void CEditUI::PaintText(HDC dc) {
 }
 
 void CEditUI::SetAttribute(std::wstring_view name, std::wstring_view value) {
-    const std::wstring text(value);
-    const bool on = ParseControlBoolean(value);
-    if (name == L"readonly") SetReadOnly(on);
-    else if (name == L"numberonly") SetNumberOnly(on);
-    else if (name == L"password") SetPasswordMode(on);
-    else if (name == L"autoselall") SetAutoSelectAll(on);
-    else if (name == L"maxchar") SetMaxChar(static_cast<UINT>(ParseInteger(value)));
-    else if (name == L"normalimage") normalImage_.SetDescription(text);
-    else if (name == L"hotimage") hotImage_.SetDescription(text);
-    else if (name == L"focusedimage") focusedImage_.SetDescription(text);
-    else if (name == L"disabledimage") disabledImage_.SetDescription(text);
-    else if (name == L"nativebkcolor") nativeBkColor_ = ParseColor(value);
-    else if (name == L"nativetextcolor") nativeTextColor_ = ParseColor(value);
-    else if (name == L"tipvalue") SetTipValue(text);
-    else if (name == L"tipvaluecolor") SetTipValueColor(ParseColor(value));
-    else CLabelUI::SetAttribute(name, value);
+    using Self = CEditUI;
+    static const AttributeTable<CEditUI> table = {
+        {L"readonly", [](Self& self, std::wstring_view v) { self.SetReadOnly(ParseControlBoolean(v)); }},
+        {L"numberonly", [](Self& self, std::wstring_view v) { self.SetNumberOnly(ParseControlBoolean(v)); }},
+        {L"password", [](Self& self, std::wstring_view v) { self.SetPasswordMode(ParseControlBoolean(v)); }},
+        {L"autoselall", [](Self& self, std::wstring_view v) { self.SetAutoSelectAll(ParseControlBoolean(v)); }},
+        {L"maxchar", [](Self& self, std::wstring_view v) { self.SetMaxChar(static_cast<UINT>(ParseInteger(v))); }},
+        {L"normalimage", [](Self& self, std::wstring_view v) { self.normalImage_.SetDescription(std::wstring(v)); }},
+        {L"hotimage", [](Self& self, std::wstring_view v) { self.hotImage_.SetDescription(std::wstring(v)); }},
+        {L"focusedimage", [](Self& self, std::wstring_view v) { self.focusedImage_.SetDescription(std::wstring(v)); }},
+        {L"disabledimage", [](Self& self, std::wstring_view v) { self.disabledImage_.SetDescription(std::wstring(v)); }},
+        {L"nativebkcolor", [](Self& self, std::wstring_view v) { self.nativeBkColor_ = ParseColor(v); }},
+        {L"nativetextcolor", [](Self& self, std::wstring_view v) { self.nativeTextColor_ = ParseColor(v); }},
+        {L"tipvalue", [](Self& self, std::wstring_view v) { self.SetTipValue(std::wstring(v)); }},
+        {L"tipvaluecolor", [](Self& self, std::wstring_view v) { self.SetTipValueColor(ParseColor(v)); }},
+    };
+    if (!table.Apply(*this, name, value)) CLabelUI::SetAttribute(name, value);
 }
 
 }  // namespace SkinUI

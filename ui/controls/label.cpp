@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/controls/label_text_rules.h"
+#include "ui/core/attribute_table.h"
 #include "ui/core/drawing.h"
 #include "ui/core/gdi_handles.h"
 #include "ui/core/value_grammar.h"
@@ -130,29 +131,31 @@ void CLabelUI::PaintText(HDC dc) {
 }
 
 void CLabelUI::SetAttribute(std::wstring_view name, std::wstring_view value) {
-    if (name == L"align") {
-        SetTextStyle(ApplyHorizontalAlignWords(textStyle_, value));
-    } else if (name == L"valign") {
-        SetTextStyle(ApplyVerticalAlignWords(textStyle_, value));
-    } else if (name == L"endellipsis") {
-        SetTextStyle(ParseControlBoolean(value) ? (textStyle_ | DT_END_ELLIPSIS) : (textStyle_ & ~DT_END_ELLIPSIS));
-    } else if (name == L"multiline") {
-        SetTextStyle(ParseControlBoolean(value) ? ((textStyle_ & ~DT_SINGLELINE) | DT_WORDBREAK)
-                                                : (textStyle_ | DT_SINGLELINE));
-    } else if (name == L"textpadding") {
-        const IntRect r = ParseRect(value);
-        SetTextPadding({r.left, r.top, r.right, r.bottom});
-    } else if (name == L"textcolor") {
-        SetTextColor(ParseColor(value));
-    } else if (name == L"disabledtextcolor") {
-        SetDisabledTextColor(ParseColor(value));
-    } else if (name == L"font") {
-        SetFont(ParseInteger(value));
-    } else if (name == L"showhtml") {
-        showHtml_ = ParseControlBoolean(value);
-    } else {
-        CControlUI::SetAttribute(name, value);
-    }
+    using Self = CLabelUI;
+    static const AttributeTable<CLabelUI> table = {
+        {L"align", [](Self& self, std::wstring_view v) { self.SetTextStyle(ApplyHorizontalAlignWords(self.textStyle_, v)); }},
+        {L"valign", [](Self& self, std::wstring_view v) { self.SetTextStyle(ApplyVerticalAlignWords(self.textStyle_, v)); }},
+        {L"endellipsis",
+         [](Self& self, std::wstring_view v) {
+             const UINT style = self.textStyle_;
+             self.SetTextStyle(ParseControlBoolean(v) ? (style | DT_END_ELLIPSIS) : (style & ~DT_END_ELLIPSIS));
+         }},
+        {L"multiline",
+         [](Self& self, std::wstring_view v) {
+             const UINT style = self.textStyle_;
+             self.SetTextStyle(ParseControlBoolean(v) ? ((style & ~DT_SINGLELINE) | DT_WORDBREAK) : (style | DT_SINGLELINE));
+         }},
+        {L"textpadding",
+         [](Self& self, std::wstring_view v) {
+             const IntRect r = ParseRect(v);
+             self.SetTextPadding({r.left, r.top, r.right, r.bottom});
+         }},
+        {L"textcolor", [](Self& self, std::wstring_view v) { self.SetTextColor(ParseColor(v)); }},
+        {L"disabledtextcolor", [](Self& self, std::wstring_view v) { self.SetDisabledTextColor(ParseColor(v)); }},
+        {L"font", [](Self& self, std::wstring_view v) { self.SetFont(ParseInteger(v)); }},
+        {L"showhtml", [](Self& self, std::wstring_view v) { self.showHtml_ = ParseControlBoolean(v); }},
+    };
+    if (!table.Apply(*this, name, value)) CControlUI::SetAttribute(name, value);
 }
 
 }  // namespace SkinUI

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ui/core/attribute_table.h"
 #include "ui/core/drawing.h"
 #include "ui/core/value_grammar.h"
 #include "ui/core/window_manager.h"
@@ -116,15 +117,18 @@ void COptionUI::PaintText(HDC dc) {
 }
 
 void COptionUI::SetAttribute(std::wstring_view name, std::wstring_view value) {
-    const std::wstring text(value);
-    if (name == L"group") SetGroup(text);
-    else if (name == L"selected") SetSelected(value == L"true", true);
-    else if (name == L"selectedimage") SetSelectedImage(text);
-    else if (name == L"selectedhotimage") SetSelectedHotImage(text);
-    else if (name == L"foreimage") SetOptionForeImage(text);
-    else if (name == L"selectedbkcolor") SetSelectedBkColor(ParseColor(value));
-    else if (name == L"selectedtextcolor") SetSelectedTextColor(ParseColor(value));
-    else CButtonUI::SetAttribute(name, value);
+    using Self = COptionUI;
+    static const AttributeTable<COptionUI> table = {
+        {L"group", [](Self& self, std::wstring_view v) { self.SetGroup(std::wstring(v)); }},
+        {L"selected", [](Self& self, std::wstring_view v) { self.SetSelected(v == L"true", true); }},
+        {L"selectedimage", [](Self& self, std::wstring_view v) { self.SetSelectedImage(std::wstring(v)); }},
+        {L"selectedhotimage", [](Self& self, std::wstring_view v) { self.SetSelectedHotImage(std::wstring(v)); }},
+        // An option's fore image is its own, drawn over the button's.
+        {L"foreimage", [](Self& self, std::wstring_view v) { self.SetOptionForeImage(std::wstring(v)); }},
+        {L"selectedbkcolor", [](Self& self, std::wstring_view v) { self.SetSelectedBkColor(ParseColor(v)); }},
+        {L"selectedtextcolor", [](Self& self, std::wstring_view v) { self.SetSelectedTextColor(ParseColor(v)); }},
+    };
+    if (!table.Apply(*this, name, value)) CButtonUI::SetAttribute(name, value);
 }
 
 std::wstring_view CCheckBoxUI::GetClass() const { return L"CheckBox"; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/core/attribute_table.h"
 #include "ui/core/value_grammar.h"
 
 namespace SkinUI {
@@ -54,12 +55,15 @@ void CProgressUI::PaintStateImage(HDC dc) {
 }
 
 void CProgressUI::SetAttribute(std::wstring_view name, std::wstring_view value) {
-    if (name == L"foreimage") SetForeImage(std::wstring(value));
-    else if (name == L"hor") SetHorizontal(ParseControlBoolean(value));
-    else if (name == L"min") SetMinValue(ParseInteger(value));
-    else if (name == L"max") SetMaxValue(ParseInteger(value));
-    else if (name == L"value") SetValue(ParseInteger(value));
-    else CLabelUI::SetAttribute(name, value);
+    using Self = CProgressUI;
+    static const AttributeTable<CProgressUI> table = {
+        {L"foreimage", [](Self& self, std::wstring_view v) { self.SetForeImage(std::wstring(v)); }},
+        {L"hor", [](Self& self, std::wstring_view v) { self.SetHorizontal(ParseControlBoolean(v)); }},
+        {L"min", [](Self& self, std::wstring_view v) { self.SetMinValue(ParseInteger(v)); }},
+        {L"max", [](Self& self, std::wstring_view v) { self.SetMaxValue(ParseInteger(v)); }},
+        {L"value", [](Self& self, std::wstring_view v) { self.SetValue(ParseInteger(v)); }},
+    };
+    if (!table.Apply(*this, name, value)) CLabelUI::SetAttribute(name, value);
 }
 
 }  // namespace SkinUI

@@ -1,6 +1,7 @@
 #include "ui/controls/sequence_controls.h"
 
-#include "ui/controls/frame_file_name.h"
+#include "ui/core/attribute_table.h"
+#include "ui/core/pattern_format.h"
 #include "ui/core/value_grammar.h"
 #include "ui/core/window_manager.h"
 
@@ -10,6 +11,17 @@ namespace {
 // "false" alone turns these switches off; any other text, even "no", turns them on.
 bool SwitchValue(std::wstring_view value) {
     return value != L"false";
+}
+
+// A picture's file name is a path: at most this long.
+constexpr size_t kMaxPicturePath = 259;
+
+std::wstring AsciiLowerCase(std::wstring_view text) {
+    std::wstring lower(text);
+    for (wchar_t& c : lower) {
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+    }
+    return lower;
 }
 
 }  // namespace
@@ -56,28 +68,29 @@ void CSequenceControl<Base>::ShowNextPicture() {
         if (this->manager_ != nullptr) this->manager_->KillTimer(this, kSequenceTimerId);
         return;
     }
-    // Each picture is decoded once: the window's image table keeps it by name.
-    this->SetBkImage(FormatFrameFileName(pattern_, *picture));
+    // Each picture is decoded once: the window's image table keeps it by name. A pattern
+    // that is no single integer conversion names no picture.
+    const std::optional<std::wstring> name = FormatIntegerPattern(pattern_, *picture);
+    if (!name) return;
+    this->SetBkImage(name->substr(0, kMaxPicturePath));
     this->Invalidate();
 }
 
 template <typename Base>
 void CSequenceControl<Base>::SetAttribute(std::wstring_view name, std::wstring_view value) {
+    // The pattern's name matches exactly; the others in any case.
+    static const AttributeTable<CSequenceControl> caseless = {
+        {L"sequencecount", [](CSequenceControl& self, std::wstring_view v) { self.SetSequenceCount(ParseInteger(v)); }},
+        {L"sequencespan", [](CSequenceControl& self, std::wstring_view v) { self.SetSequenceSpan(ParseInteger(v)); }},
+        {L"sequenceloop", [](CSequenceControl& self, std::wstring_view v) { self.frames_.loop = SwitchValue(v); }},
+        {L"autostart", [](CSequenceControl& self, std::wstring_view v) { self.autoStart_ = SwitchValue(v); }},
+        {L"sequenceround", [](CSequenceControl& self, std::wstring_view v) { self.frames_.roundTrip = SwitchValue(v); }},
+    };
     if (name == L"sequencebkimage") {
         SetSequenceImage(std::wstring(value));
-    } else if (EqualsIgnoringCase(name, L"sequencecount")) {
-        SetSequenceCount(ParseInteger(value));
-    } else if (EqualsIgnoringCase(name, L"sequencespan")) {
-        SetSequenceSpan(ParseInteger(value));
-    } else if (EqualsIgnoringCase(name, L"sequenceloop")) {
-        frames_.loop = SwitchValue(value);
-    } else if (EqualsIgnoringCase(name, L"autostart")) {
-        autoStart_ = SwitchValue(value);
-    } else if (EqualsIgnoringCase(name, L"sequenceround")) {
-        frames_.roundTrip = SwitchValue(value);
-    } else {
-        Base::SetAttribute(name, value);
+        return;
     }
+    if (!caseless.Apply(*this, AsciiLowerCase(name), value)) Base::SetAttribute(name, value);
 }
 
 template class CSequenceControl<CLabelUI>;
