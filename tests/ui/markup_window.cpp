@@ -1,6 +1,7 @@
 #include "tests/ui/markup_window.h"
 
 #include "ui/controls/control_classes.h"
+#include "ui/core/control.h"
 #include "ui/core/gdi_handles.h"
 #include "ui/core/layout_builder.h"
 #include "ui/layouts/layout_classes.h"
@@ -10,7 +11,7 @@ namespace SkinTest {
 void MarkupWindowTest::SetUp() {
     SkinSettingsTest::SetUp();
     UseFolder();
-    SkinUI::RegisterLayoutClasses();
+    SkinUI::RegisterLayoutControls();
     SkinUI::RegisterStandardControls();
 }
 
@@ -23,8 +24,12 @@ SkinUI::CControlUI* MarkupWindowTest::Show(const std::wstring& markup, int width
                                                            builder.GetLastErrorMessage().end());
     if (root == nullptr) return nullptr;
     window_->Manager().AttachRoot(root);
-    ::ShowWindow(window_->Handle(), SW_SHOWNORMAL);
-    ::SetForegroundWindow(window_->Handle());
+    if (activate_) {
+        ::ShowWindow(window_->Handle(), SW_SHOWNORMAL);
+        ::SetForegroundWindow(window_->Handle());
+    } else {
+        ::ShowWindow(window_->Handle(), SW_SHOWNA);
+    }
     EXPECT_TRUE(WaitFor(SkinUI::Notify::kWindowInit));
     return root;
 }

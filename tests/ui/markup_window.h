@@ -18,6 +18,9 @@ protected:
     // for the first layout ("windowinit"). Null (and a test failure) when it cannot.
     SkinUI::CControlUI* Show(const std::wstring& markup, int width, int height,
                              SkinUI::IDialogBuilderCallback* callback = nullptr);
+    // Keyboard tests need the window active; the others leave it inactive, since under
+    // Wine without a window manager hiding an active window waits seconds for X.
+    bool activate_ = false;
 
     template <typename Control>
     Control* Find(const std::wstring& name) {

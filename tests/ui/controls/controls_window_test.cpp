@@ -35,6 +35,7 @@ class ControlsWindowTest : public SkinTest::MarkupWindowTest {
 protected:
     void SetUp() override {
         MarkupWindowTest::SetUp();
+        activate_ = true;
         ASSERT_NE(Show(kControls, 600, 240), nullptr);
     }
 

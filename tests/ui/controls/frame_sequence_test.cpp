@@ -67,3 +67,4 @@ TEST(FrameSequence, RestartGoesBackToTheFirstPictureKeepingTheDirection) {
 }
 
 }  // namespace
+
