@@ -1,5 +1,9 @@
 #include "tests/ui/markup_window.h"
 
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/test_files.h"
 #include "ui/controls/control_classes.h"
 #include "ui/core/control.h"
 #include "ui/core/gdi_handles.h"
@@ -32,6 +36,28 @@ SkinUI::CControlUI* MarkupWindowTest::Show(const std::wstring& markup, int width
     }
     EXPECT_TRUE(WaitFor(SkinUI::Notify::kWindowInit));
     return root;
+}
+
+void MarkupWindowTest::SavePaintedPixels(const std::wstring& name) {
+    RECT client;
+    ::GetClientRect(window_->Handle(), &client);
+    const std::vector<uint32_t> pixels = PaintedPixels();
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof(header);
+    header.biWidth = client.right;
+    header.biHeight = -client.bottom;  // top row first, as painted
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;  // "BM"
+    file.bfOffBits = sizeof(file) + sizeof(header);
+    file.bfSize = static_cast<DWORD>(file.bfOffBits + pixels.size() * sizeof(uint32_t));
+    const std::filesystem::path folder = TestSupport::BinFolder() / L"ui_screens";
+    std::filesystem::create_directories(folder);
+    std::ofstream out(folder / (name + L".bmp"), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&file), sizeof(file));
+    out.write(reinterpret_cast<const char*>(&header), sizeof(header));
+    out.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size() * sizeof(uint32_t)));
 }
 
 POINT MarkupWindowTest::Centre(const std::wstring& name) {

@@ -145,6 +145,23 @@ TEST_F(ControlsWindowTest, ProgressHalfwayFillsExactlyTheLeftHalf) {
     EXPECT_EQ(empty[static_cast<size_t>(row * 600 + pos.left)], 0x00FF00u);  // nothing of the fore image at min
 }
 
+TEST_F(ControlsWindowTest, CaptionsArePaintedInsideTheirControls) {
+    SavePaintedPixels(L"controls");
+    const auto pixels = PaintedPixels();
+    // Caption pixels (anything but the white background) inside each captioned control.
+    for (const wchar_t* name : {L"ok", L"agree", L"fast", L"folder"}) {
+        SCOPED_TRACE(std::string(name, name + wcslen(name)));
+        const RECT pos = window_->Manager().FindControlByName(name)->GetPos();
+        int caption = 0;
+        for (LONG y = pos.top; y < pos.bottom; ++y) {
+            for (LONG x = pos.left; x < pos.right; ++x) {
+                caption += pixels[static_cast<size_t>(y * 600 + x)] != 0xFFFFFF ? 1 : 0;
+            }
+        }
+        EXPECT_GT(caption, 10);
+    }
+}
+
 TEST_F(ControlsWindowTest, TypingIntoTheEditTellsEachChangeAndEnterReturns) {
     auto* edit = Find<CEditUI>(L"folder");
     ASSERT_NE(edit, nullptr);
