@@ -7,14 +7,46 @@
 #include "ui/controls/control_classes.h"
 #include "ui/core/control.h"
 #include "ui/core/gdi_handles.h"
+#include "ui/core/skin_resources.h"
 #include "ui/core/layout_builder.h"
 #include "ui/layouts/layout_classes.h"
 
 namespace SkinTest {
 
+namespace {
+
+// A skin folder of the test skin's pictures under the names these tests use: three
+// distinct frames of a flip-book and a solid fill for bars.
+std::filesystem::path MarkupTestSkin() {
+    const std::filesystem::path from = FixtureFolder() / L"skin" / L"res";
+    // One folder per test program, so that two of them never write the same files.
+    wchar_t program[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, program, MAX_PATH);
+    const std::filesystem::path skin =
+        TestSupport::BinFolder() / (L"ui_markup_skin_" + std::filesystem::path(program).stem().wstring());
+    const std::filesystem::path frames = skin / L"res" / L"mainWnd" / L"installBtnAnimate";
+    std::filesystem::create_directories(frames);
+    const struct {
+        std::filesystem::path source;
+        std::filesystem::path target;
+    } copies[] = {
+        {from / L"mainWnd" / L"installBtnAnimate" / L"000.png", frames / L"000.png"},
+        {from / L"common" / L"rows.png", frames / L"001.png"},
+        {from / L"common" / L"masked.png", frames / L"002.png"},
+        {from / L"mainWnd" / L"installBtnAnimate" / L"000.png", skin / L"fill.png"},
+    };
+    for (const auto& copy : copies) {
+        EXPECT_TRUE(::CopyFileW(copy.source.c_str(), copy.target.c_str(), FALSE)) << copy.target.string();
+    }
+    return skin;
+}
+
+}  // namespace
+
 void MarkupWindowTest::SetUp() {
     SkinSettingsTest::SetUp();
-    UseFolder();
+    SkinUI::SetArchive(L"", false);
+    SkinUI::SetResourcePath(MarkupTestSkin().wstring());
     SkinUI::RegisterLayoutControls();
     SkinUI::RegisterStandardControls();
 }

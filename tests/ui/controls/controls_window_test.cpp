@@ -25,7 +25,7 @@ constexpr wchar_t kControls[] = LR"(<Window size="600,240">
       <Option name="slow" group="speed" text="慢" width="100"/>
       <Button name="off" text="off" width="100" enabled="false"/>
     </HorizontalLayout>
-    <Progress name="bar" width="520" height="12" bkcolor="#FF00FF00" foreimage="res/common/red.png" value="50"/>
+    <Progress name="bar" width="520" height="12" bkcolor="#FF00FF00" foreimage="fill.png" value="50"/>
     <Edit name="folder" height="30" text="C:\Vantorel"/>
     <Control/>
   </VerticalLayout>
@@ -52,8 +52,10 @@ protected:
         return text;
     }
 
-    void Click(const std::wstring& name, size_t clicksBefore) {
-        ASSERT_TRUE(SendClick(Centre(name)));
+    // Through the system's input queue, or (xdotool) all the way from the X server.
+    enum class Via { SendInput, Xdotool };
+    void Click(const std::wstring& name, size_t clicksBefore, Via via = Via::SendInput) {
+        ASSERT_TRUE(via == Via::Xdotool ? SkinTest::XdotoolClick(Centre(name)) : SendClick(Centre(name)));
         ASSERT_TRUE(WaitFor(Notify::kClick, clicksBefore + 1)) << "no click from a real click";
     }
 };
@@ -67,8 +69,7 @@ TEST_F(ControlsWindowTest, RealClickOnAButtonGivesClick) {
 }
 
 TEST_F(ControlsWindowTest, XdotoolClickThroughTheXServerGivesClick) {
-    ASSERT_TRUE(SkinTest::XdotoolClick(Centre(L"ok"))) << "xdotool could not be run";
-    ASSERT_TRUE(WaitFor(Notify::kClick));
+    Click(L"ok", 0, Via::Xdotool);
     EXPECT_EQ(From(L"ok"), "click ");
 }
 
@@ -82,7 +83,7 @@ TEST_F(ControlsWindowTest, DisabledButtonStaysSilent) {
 TEST_F(ControlsWindowTest, CheckBoxTogglesWithClickThenSelectChanged) {
     auto* box = Find<CCheckBoxUI>(L"agree");
     ASSERT_NE(box, nullptr);
-    Click(L"agree", 0);
+    Click(L"agree", 0, Via::Xdotool);
     EXPECT_TRUE(box->IsSelected());
     Click(L"agree", 1);
     EXPECT_FALSE(box->IsSelected());
@@ -92,7 +93,7 @@ TEST_F(ControlsWindowTest, CheckBoxTogglesWithClickThenSelectChanged) {
 TEST_F(ControlsWindowTest, OptionsOfOneGroupSelectOneAnother) {
     auto* fast = Find<COptionUI>(L"fast");
     auto* slow = Find<COptionUI>(L"slow");
-    Click(L"fast", 0);
+    Click(L"fast", 0, Via::Xdotool);
     EXPECT_TRUE(fast->IsSelected());
     Click(L"slow", 1);
     EXPECT_TRUE(slow->IsSelected());
@@ -132,10 +133,10 @@ TEST_F(ControlsWindowTest, ProgressHalfwayFillsExactlyTheLeftHalf) {
     const auto pixels = PaintedPixels();
     const int row = (pos.top + pos.bottom) / 2;
     auto at = [&](int x) { return pixels[static_cast<size_t>(row * 600 + x)]; };
-    int red = 0;
-    for (int x = 0; x < 520; ++x) red += at(pos.left + x) == 0xFF0000 ? 1 : 0;
-    EXPECT_EQ(red, 260);
-    EXPECT_EQ(at(pos.left + 259), 0xFF0000u);
+    int filled = 0;
+    for (int x = 0; x < 520; ++x) filled += at(pos.left + x) == 0x0000FF ? 1 : 0;
+    EXPECT_EQ(filled, 260);
+    EXPECT_EQ(at(pos.left + 259), 0x0000FFu);
     EXPECT_EQ(at(pos.left + 260), 0x00FF00u);
 
     bar->SetValue(150);
@@ -165,7 +166,7 @@ TEST_F(ControlsWindowTest, CaptionsArePaintedInsideTheirControls) {
 TEST_F(ControlsWindowTest, TypingIntoTheEditTellsEachChangeAndEnterReturns) {
     auto* edit = Find<CEditUI>(L"folder");
     ASSERT_NE(edit, nullptr);
-    ASSERT_TRUE(SendClick(Centre(L"folder")));
+    ASSERT_TRUE(SkinTest::XdotoolClick(Centre(L"folder")));
     ASSERT_TRUE(window_->PumpUntil([&] { return edit->GetNativeHandle() != nullptr; }, 20000));
     ASSERT_TRUE(window_->PumpUntil([&] { return ::GetFocus() == edit->GetNativeHandle(); }, 20000));
     // The caret starts at the end of the text.
