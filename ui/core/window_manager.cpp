@@ -90,6 +90,7 @@ std::unique_ptr<FontInfo> SystemDefaultFont() {
     info->font.Reset(::CreateFontIndirectW(&logFont));
     info->faceName = logFont.lfFaceName;
     info->size = -logFont.lfHeight;
+    ReadTextMetrics(*info, nullptr);
     return info;
 }
 
@@ -98,7 +99,7 @@ std::unique_ptr<FontInfo> SystemDefaultFont() {
 CWindowManagerUI::CWindowManagerUI() {
     static std::once_flag commonControls;
     std::call_once(commonControls, [] { ::InitCommonControls(); });
-    defaultFont_ = SystemDefaultFont();
+    systemFont_ = SystemDefaultFont();
 }
 
 CWindowManagerUI::~CWindowManagerUI() {
@@ -154,19 +155,25 @@ bool CWindowManagerUI::AttachRoot(CControlUI* control) {
             std::lock_guard<std::mutex> lock(AsyncQueueLock());
             asyncNotifyQueue_.clear();
         }
+        // The old tree leaves for good: its timers stop and it keeps no manager, so
+        // nothing of it reaches the listeners between now and its deletion.
+        CControlUI* old = root_;
+        root_ = nullptr;
+        DetachTree(old);
         nameMap_.clear();
         nativeWindows_.clear();
         nativeWindowControls_.clear();
-        CControlUI* old = root_;
-        root_ = nullptr;
-        old->AttachManager(nullptr, nullptr, false);
-        AddDelayedCleanup(old);
+        delayedCleanup_.push_back(old);
+        PostFlush();
     }
     root_ = control;
     firstLayoutPending_ = true;
     updateNeeded_ = true;
     focusNeeded_ = true;
     if (root_ == nullptr) return false;
+    // Even an idle window must paint once more for the new tree to be laid out and to
+    // hear "windowinit".
+    Invalidate();
     return InitTree(root_);
 }
 
@@ -205,7 +212,10 @@ void CWindowManagerUI::ReapObjects(CControlUI* control) {
     if (control == nullptr) return;
     if (control == focused_) focused_ = nullptr;
     if (control == hot_) hot_ = nullptr;
-    if (control == pushed_) pushed_ = nullptr;
+    if (control == pushed_) {
+        pushed_ = nullptr;
+        ReleaseMouseCapture();
+    }
     if (control == keyPressed_) keyPressed_ = nullptr;
     KillTimers(control);
     for (auto it = nameMap_.begin(); it != nameMap_.end();) {
@@ -213,9 +223,10 @@ void CWindowManagerUI::ReapObjects(CControlUI* control) {
     }
     {
         std::lock_guard<std::mutex> lock(AsyncQueueLock());
-        for (NotifyEvent& queued : asyncNotifyQueue_) {
-            if (queued.sender == control) queued.sender = nullptr;
-        }
+        // Delivered later, it would name a control that no longer exists.
+        asyncNotifyQueue_.erase(std::remove_if(asyncNotifyQueue_.begin(), asyncNotifyQueue_.end(),
+                                               [control](const NotifyEvent& queued) { return queued.sender == control; }),
+                                asyncNotifyQueue_.end());
     }
     mouseLeaveNeeded_.erase(std::remove(mouseLeaveNeeded_.begin(), mouseLeaveNeeded_.end(), control),
                             mouseLeaveNeeded_.end());
@@ -300,10 +311,23 @@ bool CWindowManagerUI::SetTimer(CControlUI* control, UINT id, UINT elapseMs) {
             return true;
         }
     }
-    timerSerial_ = (timerSerial_ + 1) % kNativeTimerIdRange;
-    const UINT nativeId = static_cast<UINT>(timerSerial_);
-    if (::SetTimer(hwnd_, nativeId, elapseMs, nullptr) == 0) return false;
-    timers_.push_back({control, id, hwnd_, nativeId, false});
+    // After the wrap, ids of timers still held (running, or killed and kept for
+    // re-arming) are skipped: two records on one native id would mix their ticks.
+    auto inUse = [this](UINT id) {
+        return std::any_of(timers_.begin(), timers_.end(),
+                           [&](const TimerRecord& timer) { return timer.hwnd == hwnd_ && timer.nativeId == id; });
+    };
+    std::optional<UINT> nativeId;
+    for (int tried = 0; tried < kNativeTimerIdRange; ++tried) {
+        timerSerial_ = (timerSerial_ + 1) % kNativeTimerIdRange;
+        if (!inUse(static_cast<UINT>(timerSerial_))) {
+            nativeId = static_cast<UINT>(timerSerial_);
+            break;
+        }
+    }
+    if (!nativeId) return false;
+    if (::SetTimer(hwnd_, *nativeId, elapseMs, nullptr) == 0) return false;
+    timers_.push_back({control, id, hwnd_, *nativeId, false});
     return true;
 }
 
@@ -446,6 +470,10 @@ void CWindowManagerUI::AddDelayedCleanup(CControlUI* control) {
     if (control == nullptr) return;
     control->AttachManager(this, nullptr, false);
     delayedCleanup_.push_back(control);
+    PostFlush();
+}
+
+void CWindowManagerUI::PostFlush() {
     bool post;
     {
         std::lock_guard<std::mutex> lock(AsyncQueueLock());
@@ -453,6 +481,18 @@ void CWindowManagerUI::AddDelayedCleanup(CControlUI* control) {
         asyncNotifyPosted_ = true;
     }
     if (post) ::PostMessageW(hwnd_, kAsyncNotifyMessage, 0, 0);
+}
+
+void CWindowManagerUI::ReleaseMouseCapture() {
+    if (!mouseCaptured_) return;
+    mouseCaptured_ = false;
+    if (::GetCapture() == hwnd_) ::ReleaseCapture();
+}
+
+bool CWindowManagerUI::IsOwnChildWindow(HWND window) const {
+    if (window == nullptr) return false;
+    return ::IsChild(hwnd_, window) ||
+           std::find(nativeWindows_.begin(), nativeWindows_.end(), window) != nativeWindows_.end();
 }
 
 void CWindowManagerUI::AddNativeWindow(CControlUI* control, HWND hwnd) {
@@ -491,6 +531,7 @@ ControlEvent CWindowManagerUI::MakeEvent(int32_t type, CControlUI* sender, WPARA
     event.timestamp = ::GetTickCount();
     event.mouse = lastMouse_;
     event.keyState = CurrentKeyState();
+    if (type > kEventKeyBegin && type < kEventKeyEnd) event.key = static_cast<wchar_t>(wParam);
     event.wParam = wParam;
     event.lParam = lParam;
     return event;
@@ -824,12 +865,10 @@ bool CWindowManagerUI::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM l
     }
     case WM_LBUTTONUP: {
         lastMouse_ = PointFromLParam(lParam);
-        if (pushed_ == nullptr) return true;
-        mouseCaptured_ = false;
-        ::ReleaseCapture();
         CControlUI* released = pushed_;
         pushed_ = nullptr;
-        Dispatch(released, kEventButtonUp, wParam, lParam);
+        ReleaseMouseCapture();
+        if (released != nullptr) Dispatch(released, kEventButtonUp, wParam, lParam);
         return true;
     }
     case WM_RBUTTONDOWN: {
@@ -903,6 +942,13 @@ bool CWindowManagerUI::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM l
         result = TRUE;
         return true;
     }
+    case WM_CAPTURECHANGED:
+        // Another window took the mouse: the press is over without a button-up.
+        if (reinterpret_cast<HWND>(lParam) != hwnd_) {
+            mouseCaptured_ = false;
+            pushed_ = nullptr;
+        }
+        return false;
     case WM_MOUSEACTIVATE:
         if (!noActivate_) return false;
         result = MA_NOACTIVATE;
@@ -935,8 +981,11 @@ bool CWindowManagerUI::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM l
     case WM_NOTIFY:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC: {
+        if (message == WM_NOTIFY && lParam == 0) return false;
         HWND child = message == WM_NOTIFY ? reinterpret_cast<NMHDR*>(lParam)->hwndFrom : reinterpret_cast<HWND>(lParam);
-        if (child == nullptr) return false;
+        // Only our own controls hear their messages back; a foreign handle in lParam
+        // must not receive our reflection.
+        if (!IsOwnChildWindow(child)) return false;
         result = ::SendMessageW(child, message + kReflectedMessageOffset, wParam, lParam);
         return true;
     }

@@ -39,6 +39,10 @@ struct FontInfo {
     bool hasMetrics = false;
 };
 
+// Reads the font's metrics in dc, or in a screen DC when dc is null: single-line label
+// heights come from them, whatever font a control ends up with.
+void ReadTextMetrics(FontInfo& info, HDC dc);
+
 class CWindowManagerUI : public IPaintResources {
 public:
     CWindowManagerUI();
@@ -121,6 +125,8 @@ public:
                         bool italic, bool shared = false);
     HFONT GetFont(int32_t id) override;
     const FontInfo* GetFontInfo(int32_t id);
+    // Frees the process-wide fonts and attribute lists (at process end, and in tests).
+    static void ReleaseSharedResources();
     void AddDefaultAttributeList(const std::wstring& className, const std::wstring& list,
                                  bool shared = false);
     const std::wstring* GetDefaultAttributeList(const std::wstring& className) const;
@@ -166,6 +172,9 @@ private:
     ControlEvent MakeEvent(int32_t type, CControlUI* sender, WPARAM wParam = 0, LPARAM lParam = 0) const;
     void Dispatch(CControlUI* control, int32_t type, WPARAM wParam = 0, LPARAM lParam = 0);
     void TakeNativeFocus();
+    void PostFlush();
+    void ReleaseMouseCapture();
+    bool IsOwnChildWindow(HWND window) const;
     void OnPaint();
     void LayoutIfNeeded(const RECT& client);
     void FlushAsyncNotifications();
@@ -233,7 +242,8 @@ private:
     std::map<std::wstring, std::wstring> windowCustomAttributes_;
     std::unordered_map<std::wstring, std::wstring> defaultAttributeLists_;
     std::unordered_map<std::wstring, std::unique_ptr<FontInfo>> fonts_;
-    std::unique_ptr<FontInfo> defaultFont_;
+    std::unique_ptr<FontInfo> defaultFont_;  // set by the window's markup, else null
+    std::unique_ptr<FontInfo> systemFont_;   // when neither the window nor the process set one
     ImageStore images_;
     bool sharedResources_ = false;
     uint32_t disabledFontColor_ = 0xFFA7A6AA;
