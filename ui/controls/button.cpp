@@ -50,15 +50,12 @@ void CButtonUI::HandleEvent(ControlEvent& event) {
     using namespace ButtonState;
     if (PassOnWhenMouseDisabled(event)) return;
     switch (event.type) {
-    case kEventKeyDown: {
-        // A manager that leaves the key out still has the message's virtual key.
-        const WPARAM key = event.key != 0 ? event.key : event.wParam;
-        if (IsKeyboardEnabled() && IsEnabled() && (key == VK_SPACE || key == VK_RETURN)) {
+    case kEventKeyDown:
+        if (IsKeyboardEnabled() && IsEnabled() && (event.key == VK_SPACE || event.key == VK_RETURN)) {
             Activate();
             return;
         }
         break;
-    }
     case kEventButtonDown:
     case kEventDblClick:
         if (IsInside(event.mouse) && IsEnabled()) {
