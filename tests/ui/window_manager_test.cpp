@@ -172,7 +172,7 @@ TEST_F(WindowManagerTest, WorkerThreadsQueueNotificationsWhileTheWindowDoes) {
     std::atomic<bool> go{false};
     auto send = [&](CControlUI* sender) {
         while (!go) std::this_thread::yield();
-        for (int i = 0; i < kPerSender; ++i) window_.Manager().SendNotification(sender, L"checknet", i, 0, true);
+        for (int i = 0; i < kPerSender; ++i) window_.Manager().PostNotification(sender, L"checknet", i);
     };
     std::thread firstWorker(send, first_);
     std::thread secondWorker(send, second_);

@@ -3,7 +3,9 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <climits>
 #include <mutex>
+#include <optional>
 
 #include "ui/core/control.h"
 #include "ui/core/drawing.h"
@@ -14,20 +16,14 @@ namespace {
 
 // Reflected child-control messages are sent back to the child at this offset.
 constexpr UINT kReflectedMessageOffset = 0x2000;
-// Timer ids handed to Windows wrap below this value.
-constexpr int kNativeTimerIdRange = 255;
 
 std::vector<CWindowManagerUI*>& AllManagers() {
     static std::vector<CWindowManagerUI*> managers;
     return managers;
 }
 
-// Worker threads may queue notifications (posting is their only way in), so the queue
-// is guarded even though everything else runs on the window's thread.
-std::mutex& AsyncQueueLock() {
-    static std::mutex lock;
-    return lock;
-}
+// Marks a worker's notification, whose mouse point is read on delivery.
+constexpr POINT kMouseFilledOnDelivery = {LONG_MIN, LONG_MIN};
 
 POINT PointFromLParam(LPARAM lParam) {
     return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -103,12 +99,8 @@ CWindowManagerUI::CWindowManagerUI() {
 }
 
 CWindowManagerUI::~CWindowManagerUI() {
-    for (TimerRecord& timer : timers_) {
-        if (!timer.killed) ::KillTimer(timer.hwnd, timer.nativeId);
-    }
-    timers_.clear();
-    if (toolTipWindow_ != nullptr) ::DestroyWindow(toolTipWindow_);
-    toolTipWindow_ = nullptr;
+    timers_.Clear();
+    toolTip_.Destroy();
     RunDelayedCleanup();
     if (root_ != nullptr) root_->Delete();
     root_ = nullptr;
@@ -124,14 +116,12 @@ void CWindowManagerUI::Init(HWND hwnd, const std::wstring& name) {
     fonts_.clear();
     defaultAttributeLists_.clear();
     images_.Clear();
-    for (TimerRecord& timer : timers_) {
-        if (!timer.killed) ::KillTimer(timer.hwnd, timer.nativeId);
-    }
-    timers_.clear();
+    timers_.Clear();
     name_ = name;
     if (hwnd_ != hwnd) {
         if (paintDc_ != nullptr) ::ReleaseDC(hwnd_, paintDc_);
         hwnd_ = hwnd;
+        notifyQueue_.SetWindow(hwnd);
         paintDc_ = ::GetDC(hwnd);
         auto& managers = AllManagers();
         if (std::find(managers.begin(), managers.end(), this) == managers.end()) managers.push_back(this);
@@ -151,10 +141,7 @@ bool CWindowManagerUI::AttachRoot(CControlUI* control) {
     keyPressed_ = nullptr;
     if (root_ != nullptr) {
         RunDelayedCleanup();
-        {
-            std::lock_guard<std::mutex> lock(AsyncQueueLock());
-            asyncNotifyQueue_.clear();
-        }
+        notifyQueue_.Clear();
         // The old tree leaves for good: its timers stop and it keeps no manager, so
         // nothing of it reaches the listeners between now and its deletion.
         CControlUI* old = root_;
@@ -221,13 +208,8 @@ void CWindowManagerUI::ReapObjects(CControlUI* control) {
     for (auto it = nameMap_.begin(); it != nameMap_.end();) {
         it = it->second == control ? nameMap_.erase(it) : std::next(it);
     }
-    {
-        std::lock_guard<std::mutex> lock(AsyncQueueLock());
-        // Delivered later, it would name a control that no longer exists.
-        asyncNotifyQueue_.erase(std::remove_if(asyncNotifyQueue_.begin(), asyncNotifyQueue_.end(),
-                                               [control](const NotifyEvent& queued) { return queued.sender == control; }),
-                                asyncNotifyQueue_.end());
-    }
+    // Delivered later, it would name a control that no longer exists.
+    notifyQueue_.Forget(control);
     mouseLeaveNeeded_.erase(std::remove(mouseLeaveNeeded_.begin(), mouseLeaveNeeded_.end(), control),
                             mouseLeaveNeeded_.end());
     for (auto group = optionGroups_.begin(); group != optionGroups_.end();) {
@@ -303,52 +285,15 @@ bool CWindowManagerUI::SetNextTabControl(bool forward) {
 }
 
 bool CWindowManagerUI::SetTimer(CControlUI* control, UINT id, UINT elapseMs) {
-    for (TimerRecord& timer : timers_) {
-        if (timer.control == control && timer.hwnd == hwnd_ && timer.id == id) {
-            if (!timer.killed) return false;  // running: the period stays as it was
-            if (::SetTimer(hwnd_, timer.nativeId, elapseMs, nullptr) == 0) return false;
-            timer.killed = false;
-            return true;
-        }
-    }
-    // After the wrap, ids of timers still held (running, or killed and kept for
-    // re-arming) are skipped: two records on one native id would mix their ticks.
-    auto inUse = [this](UINT id) {
-        return std::any_of(timers_.begin(), timers_.end(),
-                           [&](const TimerRecord& timer) { return timer.hwnd == hwnd_ && timer.nativeId == id; });
-    };
-    std::optional<UINT> nativeId;
-    for (int tried = 0; tried < kNativeTimerIdRange; ++tried) {
-        timerSerial_ = (timerSerial_ + 1) % kNativeTimerIdRange;
-        if (!inUse(static_cast<UINT>(timerSerial_))) {
-            nativeId = static_cast<UINT>(timerSerial_);
-            break;
-        }
-    }
-    if (!nativeId) return false;
-    if (::SetTimer(hwnd_, *nativeId, elapseMs, nullptr) == 0) return false;
-    timers_.push_back({control, id, hwnd_, *nativeId, false});
-    return true;
+    return timers_.Set(hwnd_, control, id, elapseMs);
 }
 
 bool CWindowManagerUI::KillTimer(CControlUI* control, UINT id) {
-    for (TimerRecord& timer : timers_) {
-        if (timer.control == control && timer.hwnd == hwnd_ && timer.id == id && !timer.killed) {
-            ::KillTimer(timer.hwnd, timer.nativeId);
-            timer.killed = true;
-            return true;
-        }
-    }
-    return false;
+    return timers_.Kill(hwnd_, control, id);
 }
 
 void CWindowManagerUI::KillTimers(CControlUI* control) {
-    for (TimerRecord& timer : timers_) {
-        if (timer.control == control && !timer.killed) ::KillTimer(timer.hwnd, timer.nativeId);
-    }
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
-                                 [control](const TimerRecord& timer) { return timer.control == control; }),
-                  timers_.end());
+    timers_.KillAll(control);
 }
 
 void CWindowManagerUI::SendNotification(CControlUI* control, const std::wstring& type, WPARAM wParam,
@@ -369,27 +314,19 @@ void CWindowManagerUI::SendNotification(NotifyEvent& record, bool async, bool al
         DeliverToListeners(record);
         return;
     }
-    bool post = false;
-    {
-        std::lock_guard<std::mutex> lock(AsyncQueueLock());
-        bool merged = false;
-        if (!allowRepeat) {
-            for (NotifyEvent& queued : asyncNotifyQueue_) {
-                if (queued.sender == record.sender && queued.type == record.type) {
-                    queued.wParam = record.wParam;
-                    queued.lParam = record.lParam;
-                    queued.mouse = record.mouse;
-                    queued.timestamp = record.timestamp;
-                    merged = true;
-                    break;
-                }
-            }
-        }
-        if (!merged) asyncNotifyQueue_.push_back(record);
-        post = !asyncNotifyPosted_;
-        asyncNotifyPosted_ = true;
-    }
-    if (post) ::PostMessageW(hwnd_, kAsyncNotifyMessage, 0, 0);
+    notifyQueue_.Post(record, allowRepeat);
+}
+
+void CWindowManagerUI::PostNotification(CControlUI* control, const std::wstring& type, WPARAM wParam,
+                                        LPARAM lParam) {
+    NotifyEvent record;
+    record.type = type;
+    record.sender = control;
+    record.wParam = wParam;
+    record.lParam = lParam;
+    record.timestamp = ::GetTickCount();
+    record.mouse = kMouseFilledOnDelivery;
+    notifyQueue_.Post(record, true);
 }
 
 void CWindowManagerUI::DeliverToListeners(NotifyEvent& record) {
@@ -404,16 +341,13 @@ void CWindowManagerUI::DeliverToListeners(NotifyEvent& record) {
 }
 
 void CWindowManagerUI::FlushAsyncNotifications() {
-    for (;;) {
-        NotifyEvent record;
-        {
-            std::lock_guard<std::mutex> lock(AsyncQueueLock());
-            asyncNotifyPosted_ = false;
-            if (asyncNotifyQueue_.empty()) break;
-            record = std::move(asyncNotifyQueue_.front());
-            asyncNotifyQueue_.pop_front();
+    while (std::optional<NotifyEvent> record = notifyQueue_.TakeNext()) {
+        // What a worker could not read safely is filled in here, on the window's thread.
+        if (record->mouse.x == kMouseFilledOnDelivery.x && record->mouse.y == kMouseFilledOnDelivery.y) {
+            record->mouse = lastMouse_;
+            if (routeByVirtualWindow_ && record->sender != nullptr) record->virtualWnd = record->sender->GetVirtualWnd();
         }
-        DeliverToListeners(record);
+        DeliverToListeners(*record);
     }
     RunDelayedCleanup();
 }
@@ -474,13 +408,7 @@ void CWindowManagerUI::AddDelayedCleanup(CControlUI* control) {
 }
 
 void CWindowManagerUI::PostFlush() {
-    bool post;
-    {
-        std::lock_guard<std::mutex> lock(AsyncQueueLock());
-        post = !asyncNotifyPosted_;
-        asyncNotifyPosted_ = true;
-    }
-    if (post) ::PostMessageW(hwnd_, kAsyncNotifyMessage, 0, 0);
+    notifyQueue_.RequestFlush();
 }
 
 void CWindowManagerUI::ReleaseMouseCapture() {
@@ -616,9 +544,7 @@ void CWindowManagerUI::ArmMouseTracking() {
     track.cbSize = sizeof(track);
     track.dwFlags = TME_HOVER | TME_LEAVE;
     track.hwndTrack = hwnd_;
-    track.dwHoverTime = toolTipWindow_ != nullptr
-                            ? static_cast<DWORD>(::SendMessageW(toolTipWindow_, TTM_GETDELAYTIME, TTDT_INITIAL, 0))
-                            : hoverTime_;
+    track.dwHoverTime = toolTip_.HoverTime();
     mouseTracking_ = ::TrackMouseEvent(&track) != FALSE;
 }
 
@@ -632,9 +558,7 @@ void CWindowManagerUI::OnMouseMove(POINT point, WPARAM wParam, LPARAM lParam) {
             const std::vector<CControlUI*> leaving = mouseLeaveNeeded_;
             for (CControlUI* each : leaving) Dispatch(each, kEventMouseLeave, wParam, lParam);
             Dispatch(hot_, kEventMouseLeave, wParam, lParam);
-            if (toolTipWindow_ != nullptr) {
-                ::SendMessageW(toolTipWindow_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&toolTipInfo_));
-            }
+            toolTip_.Hide();
             hot_ = nullptr;
         }
         if (control != nullptr && control != hot_) {
@@ -655,27 +579,9 @@ void CWindowManagerUI::OnMouseHover(POINT point, WPARAM wParam, LPARAM lParam) {
     if (hot_ != nullptr) Dispatch(hot_, kEventMouseHover, wParam, lParam);
     CControlUI* control = FindControlAt(point);
     if (control == nullptr) return;
-    toolTipText_ = ResolveTextReferences(control->GetToolTip());
-    if (toolTipText_.empty()) return;
-    toolTipInfo_ = {};
-    toolTipInfo_.cbSize = sizeof(toolTipInfo_);
-    toolTipInfo_.uFlags = TTF_IDISHWND;
-    toolTipInfo_.hwnd = hwnd_;
-    toolTipInfo_.uId = reinterpret_cast<UINT_PTR>(hwnd_);
-    toolTipInfo_.hinst = ::GetModuleHandleW(nullptr);
-    toolTipInfo_.lpszText = toolTipText_.data();
-    toolTipInfo_.rect = control->GetPos();
-    if (toolTipWindow_ == nullptr) {
-        toolTipWindow_ = ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_,
-                                           nullptr, ::GetModuleHandleW(nullptr), nullptr);
-        if (toolTipWindow_ == nullptr) return;
-        if (toolTipMaxWidth_ >= 0) ::SendMessageW(toolTipWindow_, TTM_SETMAXTIPWIDTH, 0, toolTipMaxWidth_);
-        ::SendMessageW(toolTipWindow_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&toolTipInfo_));
-    }
-    ::SendMessageW(toolTipWindow_, TTM_SETMAXTIPWIDTH, 0, control->GetToolTipWidth());
-    ::SendMessageW(toolTipWindow_, TTM_SETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&toolTipInfo_));
-    ::SendMessageW(toolTipWindow_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&toolTipInfo_));
+    const std::wstring text = ResolveTextReferences(control->GetToolTip());
+    if (text.empty()) return;
+    toolTip_.Show(hwnd_, text, control->GetPos(), control->GetToolTipWidth());
 }
 
 bool CWindowManagerUI::OnShortcut(wchar_t character) {
@@ -784,8 +690,7 @@ bool CWindowManagerUI::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM l
             if ((::GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_CHILD) != 0) owner = ::GetParent(hwnd_);
             if (owner != nullptr) ::SetFocus(owner);
         }
-        if (toolTipWindow_ != nullptr) ::DestroyWindow(toolTipWindow_);
-        toolTipWindow_ = nullptr;
+        toolTip_.Destroy();
         return false;
     }
     case WM_ERASEBKGND:
@@ -827,13 +732,7 @@ bool CWindowManagerUI::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM l
         if (root_ != nullptr) root_->RequestLayout();
         return true;
     case WM_TIMER:
-        for (size_t i = 0; i < timers_.size(); ++i) {
-            const TimerRecord timer = timers_[i];
-            if (timer.hwnd == hwnd_ && timer.nativeId == wParam && !timer.killed) {
-                Dispatch(timer.control, kEventTimer, timer.id, lParam);
-                break;
-            }
-        }
+        if (const auto due = timers_.Find(hwnd_, wParam)) Dispatch(due->control, kEventTimer, due->id, lParam);
         return true;
     case WM_MOUSEMOVE:
         if (root_ != nullptr) OnMouseMove(PointFromLParam(lParam), wParam, lParam);
@@ -909,9 +808,7 @@ bool CWindowManagerUI::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM l
         OnMouseHover(PointFromLParam(lParam), wParam, lParam);
         return true;
     case WM_MOUSELEAVE: {
-        if (toolTipWindow_ != nullptr) {
-            ::SendMessageW(toolTipWindow_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&toolTipInfo_));
-        }
+        toolTip_.Hide();
         if (mouseTracking_) {
             POINT point;
             RECT client;

@@ -19,14 +19,15 @@
 #include "ui/core/gdi_handles.h"
 #include "ui/core/image_description_cache.h"
 #include "ui/core/image_table.h"
+#include "ui/core/notification_queue.h"
 #include "ui/core/paint_resources.h"
+#include "ui/core/timer_table.h"
+#include "ui/core/tool_tip_host.h"
 
 namespace SkinUI {
 
 class CControlUI;
 
-// Posted to flush queued notifications and deferred deletions.
-inline constexpr UINT kAsyncNotifyMessage = WM_APP + 1;
 
 struct FontInfo {
     GdiFont font;
@@ -85,6 +86,11 @@ public:
     void SendNotification(CControlUI* control, const std::wstring& type, WPARAM wParam = 0,
                           LPARAM lParam = 0, bool async = false);
     void SendNotification(NotifyEvent& record, bool async = false, bool allowRepeat = true);
+    // For worker threads: queues the notification for the window's thread and touches
+    // nothing else of the window or the control (the mouse point and virtual window are
+    // filled in on delivery). The sender must outlive the delivery or be deleted on the
+    // window's thread, which drops it from the queue.
+    void PostNotification(CControlUI* control, const std::wstring& type, WPARAM wParam = 0, LPARAM lParam = 0);
     bool AddNotificationListener(INotifyUI* listener);
     bool RemoveNotificationListener(INotifyUI* listener);
     bool AddPreMessageFilter(IMessageFilterUI* filter);
@@ -158,17 +164,9 @@ public:
     bool PreMessageHandler(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
     // Hooks for the test of native timer ids.
-    UINT LastNativeTimerId() const noexcept { return static_cast<UINT>(timerSerial_); }
+    UINT LastNativeTimerId() const noexcept { return timers_.LastNativeId(); }
 
 private:
-    struct TimerRecord {
-        CControlUI* control;
-        UINT id;
-        HWND hwnd;
-        UINT nativeId;
-        bool killed;
-    };
-
     ControlEvent MakeEvent(int32_t type, CControlUI* sender, WPARAM wParam = 0, LPARAM lParam = 0) const;
     void Dispatch(CControlUI* control, int32_t type, WPARAM wParam = 0, LPARAM lParam = 0);
     void TakeNativeFocus();
@@ -194,11 +192,7 @@ private:
     HDC paintDc_ = nullptr;
     MemoryDc offscreenDc_;
     GdiBitmap offscreenBitmap_;
-    HWND toolTipWindow_ = nullptr;
-    int toolTipMaxWidth_ = -1;
-    TOOLINFOW toolTipInfo_{};
-    std::wstring toolTipText_;
-    UINT hoverTime_ = 1000;
+    CToolTipHost toolTip_;
     bool noActivate_ = false;
     bool showDirty_ = false;
     CControlUI* root_ = nullptr;
@@ -213,7 +207,6 @@ private:
     RECT sizeBox_{};
     RECT caption_{};
     SIZE roundCorner_{};
-    int timerSerial_ = 4096;
     bool firstLayoutPending_ = true;
     bool updateNeeded_ = false;
     bool focusNeeded_ = false;
@@ -224,18 +217,17 @@ private:
     ImageDescriptionCache layeredImage_;
     bool mouseTracking_ = false;
     bool mouseCaptured_ = false;
-    bool asyncNotifyPosted_ = false;
     bool painting_ = false;
     bool routeByVirtualWindow_ = false;
     std::vector<INotifyUI*> notifiers_;
-    std::vector<TimerRecord> timers_;
+    CTimerTable timers_;
     std::vector<IMessageFilterUI*> preMessageFilters_;
     std::vector<IMessageFilterUI*> messageFilters_;
     std::vector<ITranslateAccelerator*> translateAccelerators_;
     std::vector<HWND> nativeWindows_;
     std::vector<CControlUI*> nativeWindowControls_;
     std::vector<CControlUI*> delayedCleanup_;
-    std::deque<NotifyEvent> asyncNotifyQueue_;
+    CNotificationQueue notifyQueue_;
     std::vector<CControlUI*> mouseLeaveNeeded_;
     std::map<std::wstring, std::vector<CControlUI*>> optionGroups_;
     std::unordered_map<std::wstring, CControlUI*> nameMap_;
