@@ -73,6 +73,20 @@ TEST_F(ControlsWindowTest, XdotoolClickThroughTheXServerGivesClick) {
     EXPECT_EQ(From(L"ok"), "click ");
 }
 
+TEST_F(ControlsWindowTest, PointerEnteringAndLeavingAButtonMakesItHot) {
+    auto* ok = Find<CButtonUI>(L"ok");
+    const POINT empty = window_->ScreenPoint({500, 200, 560, 230});  // the spacer below
+    ASSERT_TRUE(SkinTest::SendMove(empty));
+    ASSERT_TRUE(SkinTest::SendMove(Centre(L"ok")));
+    ASSERT_TRUE(WaitFor(Notify::kMouseEnter));
+    EXPECT_EQ(window_->notifications.back().sender, ok);
+    EXPECT_NE(ok->GetState() & ButtonState::kHot, 0u);
+    ASSERT_TRUE(SkinTest::SendMove(empty));
+    ASSERT_TRUE(WaitFor(Notify::kMouseLeave));
+    EXPECT_EQ(window_->notifications.back().sender, ok);
+    EXPECT_EQ(ok->GetState() & ButtonState::kHot, 0u);
+}
+
 TEST_F(ControlsWindowTest, DisabledButtonStaysSilent) {
     ASSERT_TRUE(SendClick(Centre(L"off")));
     Click(L"ok", 0);  // a later click that does arrive proves the first was delivered
