@@ -104,8 +104,7 @@ CWindowManagerUI::~CWindowManagerUI() {
     RunDelayedCleanup();
     if (root_ != nullptr) root_->Delete();
     root_ = nullptr;
-    offscreenBitmap_.Reset();
-    offscreenDc_.Reset();
+    paintBuffer_.Drop();
     if (paintDc_ != nullptr) ::ReleaseDC(hwnd_, paintDc_);
     auto& managers = AllManagers();
     managers.erase(std::remove(managers.begin(), managers.end(), this), managers.end());
@@ -476,8 +475,7 @@ void CWindowManagerUI::LayoutIfNeeded(const RECT& client) {
     updateNeeded_ = false;
     if (!::IsRectEmpty(&client) && root_ != nullptr) {
         if (root_->IsUpdateNeeded()) {
-            offscreenBitmap_.Reset();
-            offscreenDc_.Reset();
+            paintBuffer_.Drop();
             root_->SetPos(client, true);
         } else {
             std::vector<CControlUI*> pending;
@@ -515,16 +513,8 @@ void CWindowManagerUI::OnPaint() {
     const LONG width = client.right - client.left;
     const LONG height = client.bottom - client.top;
     if (offscreenPaint_ && width > 0 && height > 0) {
-        if (!offscreenDc_) {
-            offscreenDc_.Reset(::CreateCompatibleDC(paintDc_));
-            offscreenBitmap_.Reset(::CreateCompatibleBitmap(paintDc_, width, height));
-        }
-        if (offscreenDc_ && offscreenBitmap_) {
-            ScopedSelect select(offscreenDc_.Get(), offscreenBitmap_.Get());
-            root_->Paint(offscreenDc_.Get(), update, nullptr);
-            ::BitBlt(windowDc, update.left, update.top, update.right - update.left, update.bottom - update.top,
-                     offscreenDc_.Get(), update.left, update.top, SRCCOPY);
-        }
+        paintBuffer_.Paint(windowDc, paintDc_, {width, height}, update,
+                           [&](HDC buffer) { root_->Paint(buffer, update, nullptr); });
     } else {
         const int saved = ::SaveDC(windowDc);
         root_->Paint(windowDc, update, nullptr);

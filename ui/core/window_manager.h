@@ -20,6 +20,7 @@
 #include "ui/core/image_description_cache.h"
 #include "ui/core/image_table.h"
 #include "ui/core/notification_queue.h"
+#include "ui/core/paint_buffer.h"
 #include "ui/core/paint_resources.h"
 #include "ui/core/timer_table.h"
 #include "ui/core/tool_tip_host.h"
@@ -190,8 +191,7 @@ private:
     std::wstring name_;
     HWND hwnd_ = nullptr;
     HDC paintDc_ = nullptr;
-    MemoryDc offscreenDc_;
-    GdiBitmap offscreenBitmap_;
+    CPaintBuffer paintBuffer_;
     CToolTipHost toolTip_;
     bool noActivate_ = false;
     bool showDirty_ = false;
