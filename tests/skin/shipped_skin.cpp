@@ -31,11 +31,11 @@ void Flatten(const SkinUI::MarkupNode& node, int parent, std::vector<LayoutEleme
 }  // namespace
 
 const SkinUI::SkinArchive& ShippedSkin() {
-    static const SkinUI::SkinArchive* archive = [] {
-        SkinUI::SetInstance(::GetModuleHandleW(nullptr));
-        SkinUI::SetArchiveFormat7z(true);
-        return SkinUI::OpenArchiveResource(kSkinResourceId) ? SkinUI::GetCachedArchive() : nullptr;
-    }();
+    // Opened once, as by the installer's first window; later calls find it open.
+    SkinUI::SetInstance(::GetModuleHandleW(nullptr));
+    SkinUI::SetArchiveFormat7z(true);
+    const SkinUI::SkinArchive* archive =
+        SkinUI::OpenArchiveResource(kSkinResourceId) ? SkinUI::GetCachedArchive() : nullptr;
     if (archive == nullptr) {
         ADD_FAILURE() << "the skin resource cannot be opened";
         static const SkinUI::SkinArchive empty;
