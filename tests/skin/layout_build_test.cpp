@@ -30,14 +30,10 @@
 
 namespace {
 
+using SkinTest::Narrow;
+
 using SkinUI::CControlUI;
 using SkinUI::CLabelUI;
-
-std::string Narrow(const std::wstring& text) {
-    std::string narrow;
-    for (const wchar_t c : text) narrow += c < 0x80 ? static_cast<char>(c) : '?';
-    return narrow;
-}
 
 // The main window's hook: the animation classes are not in the class table.
 class SequenceHook : public SkinUI::IDialogBuilderCallback {

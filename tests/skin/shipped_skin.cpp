@@ -30,6 +30,12 @@ void Flatten(const SkinUI::MarkupNode& node, int parent, std::vector<LayoutEleme
 
 }  // namespace
 
+std::string Narrow(const std::wstring& text) {
+    std::string narrow;
+    for (const wchar_t c : text) narrow += c < 0x80 ? static_cast<char>(c) : '?';
+    return narrow;
+}
+
 const SkinUI::SkinArchive& ShippedSkin() {
     // Opened once, as by the installer's first window; later calls find it open.
     SkinUI::SetInstance(::GetModuleHandleW(nullptr));
