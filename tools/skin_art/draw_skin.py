@@ -66,13 +66,13 @@ def write(root):
 
 
 def _files(root):
+    """Every drawn file under root, by its path relative to root."""
     found = {}
-    for folder in (os.path.join(root, "skin", "res"),):
-        for parent, _, names in os.walk(folder):
-            for name in names:
-                path = os.path.join(parent, name)
-                with open(path, "rb") as f:
-                    found[os.path.relpath(path, root)] = f.read()
+    for parent, _, names in os.walk(os.path.join(root, "skin", "res")):
+        for name in names:
+            path = os.path.join(parent, name)
+            with open(path, "rb") as f:
+                found[os.path.relpath(path, root)] = f.read()
     with open(os.path.join(root, "res", "installer.ico"), "rb") as f:
         found["res/installer.ico"] = f.read()
     return found
