@@ -304,15 +304,18 @@ TEST_F(WindowManagerTest, AControlLeavingTheMouseLeaveListHearsNoMoreLeaves) {
         const RECT& pos = button->GetPos();
         ::SendMessageW(window_.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(pos.left + 5, pos.top + 5));
     };
-    window_.Manager().AddMouseLeaveNeeded(third_);
+    // The real cursor may already have made some control hot: only what each move adds counts.
     hover(first_);
+    window_.Manager().AddMouseLeaveNeeded(third_);
+    const auto thirdBefore = leavesOf(third_);
+    const auto secondBefore = leavesOf(second_);
     hover(second_);  // leaving the hot control tells the listed ones too
-    EXPECT_EQ(leavesOf(third_), 1);
+    EXPECT_EQ(leavesOf(third_), thirdBefore + 1);
     EXPECT_TRUE(window_.Manager().RemoveMouseLeaveNeeded(third_));
     EXPECT_FALSE(window_.Manager().RemoveMouseLeaveNeeded(third_));
     hover(first_);
-    EXPECT_EQ(leavesOf(third_), 1);
-    EXPECT_EQ(leavesOf(second_), 1);
+    EXPECT_EQ(leavesOf(third_), thirdBefore + 1);
+    EXPECT_EQ(leavesOf(second_), secondBefore + 1);
 }
 
 TEST_F(WindowManagerTest, FocusMovingIntoAHostedWindowFocusesItsControlUntilUnregistered) {
