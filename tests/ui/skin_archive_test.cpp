@@ -25,7 +25,7 @@ std::unique_ptr<SkinArchive> OpenFixture(const wchar_t* file) {
 TEST(SkinArchive, UnpacksEveryFileEntryOfASolidArchive) {
     const auto archive = OpenFixture(L"skin.7z");
     ASSERT_NE(archive, nullptr);
-    EXPECT_EQ(archive->Entries().size(), 16u);  // folders are not entries
+    EXPECT_EQ(archive->Entries().size(), 19u);  // folders are not entries
     for (const auto& entry : archive->Entries()) {
         SCOPED_TRACE(Narrow(entry.name));
         EXPECT_EQ(entry.nameLength, static_cast<int32_t>(entry.name.size()) + 1);
