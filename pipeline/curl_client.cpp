@@ -8,8 +8,8 @@
 
 #include "app/reports/usage_reports.h"
 #include "pipeline/curl_request_options.h"
-#include "pipeline/tls_trust.h"
 #include "utils/debug_log.h"
+#include "utils/tls_trust.h"
 
 using Pipeline::AnsiPath;
 using Pipeline::CurlHandle;
@@ -97,7 +97,7 @@ int32_t CurlClient::Transfer() {
     options |= curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     options |= curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, Pipeline::kConnectTimeoutSeconds);
     options |= Pipeline::LimitStalls(curl);
-    options |= Pipeline::RequireTrustedServer(curl, realUrl_);
+    options |= Utils::RequireTrustedServer(curl, realUrl_);
     options |= Pipeline::UseLargeReceiveBuffer(curl);
     resumeOffset_ = Pipeline::FileSize(partialPath);
     if (resumeOffset_ > 0) {
