@@ -21,7 +21,8 @@ bool Is64BitOs() {
     using IsWow64ProcessFn = BOOL(WINAPI*)(HANDLE, PBOOL);
     const HMODULE kernel32 = ::GetModuleHandleW(L"kernel32.dll");
     const auto isWow64Process =
-        kernel32 ? reinterpret_cast<IsWow64ProcessFn>(::GetProcAddress(kernel32, "IsWow64Process")) : nullptr;
+        kernel32 ? reinterpret_cast<IsWow64ProcessFn>(reinterpret_cast<void*>(::GetProcAddress(kernel32, "IsWow64Process")))
+                 : nullptr;
     BOOL wow64 = FALSE;
     // A 64-bit process is not under WOW64, so this answer alone would call a 64-bit
     // system 32-bit; the native architecture settles it.

@@ -75,7 +75,41 @@ TEST(InstallerUsage, ReportingSwitchedOffSendsNothingAndLosesNothing) {
     EXPECT_EQ(records[0].text, staged);
 }
 
+// Wine's automatic debugger holds a crashed process for a backtrace and may never let
+// go; Windows ends it. For the scope, no debugger can be started, so the system ends it.
+class NoCrashDebugger {
+public:
+    NoCrashDebugger() {
+        ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key_, nullptr);
+        wchar_t previous[512] = {};
+        DWORD bytes = sizeof(previous);
+        hadDebugger_ = ::RegQueryValueExW(key_, L"Debugger", nullptr, nullptr, reinterpret_cast<BYTE*>(previous),
+                                          &bytes) == ERROR_SUCCESS;
+        previous_ = previous;
+        SetDebugger(L"no-such-debugger.exe %ld %ld");
+    }
+    ~NoCrashDebugger() {
+        if (hadDebugger_) SetDebugger(previous_.c_str());
+        else ::RegDeleteValueW(key_, L"Debugger");
+        ::RegCloseKey(key_);
+    }
+    NoCrashDebugger(const NoCrashDebugger&) = delete;
+    NoCrashDebugger& operator=(const NoCrashDebugger&) = delete;
+
+private:
+    static constexpr wchar_t kKey[] = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug";
+    void SetDebugger(const wchar_t* command) {
+        ::RegSetValueExW(key_, L"Debugger", 0, REG_SZ, reinterpret_cast<const BYTE*>(command),
+                         static_cast<DWORD>((wcslen(command) + 1) * sizeof(wchar_t)));
+    }
+
+    HKEY key_ = nullptr;
+    bool hadDebugger_ = false;
+    std::wstring previous_;
+};
+
 TEST(InstallerUsage, CrashIsReportedAndTheProcessEnds) {
+    const NoCrashDebugger noDebugger;
     CollectorProcess collector;
     const ReportingProgramCopy copy(L"VantorelInstaller.exe", collector.UploadUrl());
     auto installer = TestSupport::StartProcess(Quoted(copy.Program().wstring()));
