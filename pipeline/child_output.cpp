@@ -13,9 +13,19 @@ namespace {
 constexpr DWORD kReadSize = 1024;
 constexpr DWORD kExitPollMs = 50;
 
+void HandOverLines(const std::string& lines, const std::function<void(const std::string&)>& onLine) {
+    size_t start = 0;
+    while (start < lines.size()) {
+        const size_t end = lines.find('\n', start);
+        const size_t next = end == std::string::npos ? lines.size() : end + 1;
+        onLine(lines.substr(start, next - start));
+        start = next;
+    }
+}
+
 }  // namespace
 
-void ReadUntilExit(const Utils::ChildProcess& child, const std::function<void(const std::string&)>& onLines) {
+void ReadUntilExit(const Utils::ChildProcess& child, const std::function<void(const std::string&)>& onLine) {
     const HANDLE pipe = child.OutputReadEnd();
     LineAssembler lines;
     bool exited = false;
@@ -28,15 +38,14 @@ void ReadUntilExit(const Utils::ChildProcess& child, const std::function<void(co
             DWORD read = 0;
             if (!::ReadFile(pipe, buffer, std::min(available, kReadSize), &read, nullptr) || read == 0) break;
             const std::string complete = lines.Add(std::string_view(buffer, read));
-            if (!complete.empty()) onLines(complete);
+            HandOverLines(complete, onLine);
             continue;
         }
         // Seen exited on the pass before and nothing came since: what it wrote is read.
         if (exited) break;
         exited = ::WaitForSingleObject(child.Process(), kExitPollMs) == WAIT_OBJECT_0;
     }
-    const std::string rest = lines.Finish();
-    if (!rest.empty()) onLines(rest);
+    HandOverLines(lines.Finish(), onLine);
 }
 
 std::wstring Decode(const std::string& bytes, int32_t codePage) {

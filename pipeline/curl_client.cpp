@@ -8,10 +8,11 @@
 
 #include "app/reports/usage_reports.h"
 #include "pipeline/curl_request_options.h"
+#include "pipeline/package_files.h"
+#include "pipeline/part_file.h"
 #include "utils/debug_log.h"
 #include "utils/tls_trust.h"
 
-using Pipeline::AnsiPath;
 using Pipeline::CurlHandle;
 
 namespace {
@@ -41,7 +42,16 @@ CurlClient::CurlClient(const std::wstring& url, const std::wstring& localPath, v
 
 CurlClient::~CurlClient() {
     abortRequested_ = true;
-    std::remove(AnsiPath(GetLocalPath(true)).c_str());
+    Pipeline::RemoveFile(GetLocalPath(true));
+}
+
+void CurlClient::SetTarget(const std::wstring& url, const std::wstring& localPath) {
+    if (url == url_ && localPath == localPath_) return;
+    Pipeline::RemoveFile(GetLocalPath(true));
+    url_ = url;
+    localPath_ = localPath;
+    realUrl_.clear();
+    fileLength_ = -1.0;
 }
 
 std::wstring CurlClient::GetLocalPath(bool partial) const { return partial ? localPath_ + L".part" : localPath_; }
@@ -72,15 +82,17 @@ void CurlClient::Probe(const std::string& probeUrl) {
 }
 
 int32_t CurlClient::Transfer() {
+    lastAttemptBytes_ = 0;
     CurlHandle handle(curl_easy_init());
     if (!handle) return kNoEasyHandle;
-    const std::string partialPath = AnsiPath(GetLocalPath(true));
-    Pipeline::FilePtr file(std::fopen(partialPath.c_str(), "ab+"));
-    if (!file) return kPartFileUnopenable;
+    const std::wstring partialPath = GetLocalPath(true);
+    Pipeline::PartFile file;
+    if (!file.OpenAtEnd(partialPath)) return kPartFileUnopenable;
 
     CURL* curl = handle.get();
-    const Pipeline::CurlHeaderList headers =
-        Pipeline::MakeHeaderList({"Connection: keep-alive", "Accept-Encoding: gzip, deflate"});
+    // No "Accept-Encoding": nothing here decodes a compressed answer, which would be
+    // stored as the package.
+    const Pipeline::CurlHeaderList headers = Pipeline::MakeHeaderList({"Connection: keep-alive"});
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
     curl_easy_setopt(curl, CURLOPT_TCP_KEEPIDLE, 10L);
@@ -89,8 +101,8 @@ int32_t CurlClient::Transfer() {
 
     int options = curl_easy_setopt(curl, CURLOPT_URL, realUrl_.c_str());
     options |= Pipeline::FollowRedirects(curl);
-    options |= curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &std::fwrite);
-    options |= curl_easy_setopt(curl, CURLOPT_WRITEDATA, file.get());
+    options |= curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CurlClient::WritePart);
+    options |= curl_easy_setopt(curl, CURLOPT_WRITEDATA, &file);
     options |= curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     options |= curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CurlClient::ProgressCallback);
     options |= curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
@@ -99,7 +111,7 @@ int32_t CurlClient::Transfer() {
     options |= Pipeline::LimitStalls(curl);
     options |= Utils::RequireTrustedServer(curl, realUrl_);
     options |= Pipeline::UseLargeReceiveBuffer(curl);
-    resumeOffset_ = Pipeline::FileSize(partialPath);
+    resumeOffset_ = file.Offset();
     if (resumeOffset_ > 0) {
         options |= curl_easy_setopt(curl, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(resumeOffset_));
     }
@@ -108,21 +120,28 @@ int32_t CurlClient::Transfer() {
     transfer_ = curl;
     int32_t result = curl_easy_perform(curl);
     transfer_ = nullptr;
+    // What arrived is kept for the next attempt even when this one failed; a file that
+    // could not take it all is no complete download.
+    if (!file.Close() && result == CURLE_OK) result = CURLE_WRITE_ERROR;
+    lastAttemptBytes_ = file.Offset() - resumeOffset_;
     // A server that ignores the range would fail every later attempt the same way, the
     // ".part" file never shrinking: start that file over instead.
     if (result == CURLE_RANGE_ERROR) {
-        file.reset();
-        std::remove(partialPath.c_str());
+        Pipeline::RemoveFile(partialPath);
+        lastAttemptBytes_ = 0;
     }
     return result;
 }
 
+size_t CurlClient::WritePart(char* data, size_t size, size_t count, void* partFile) {
+    const size_t bytes = size * count;
+    return static_cast<Pipeline::PartFile*>(partFile)->Write(data, bytes) ? bytes : 0;
+}
+
 int32_t CurlClient::ReplaceTarget(int32_t result) {
     if (result != 0) return result;
-    const std::string target = AnsiPath(localPath_);
-    std::remove(target.c_str());
     // A complete ".part" that cannot take the target's place is no success.
-    return std::rename(AnsiPath(GetLocalPath(true)).c_str(), target.c_str()) == 0 ? 0 : CURLE_WRITE_ERROR;
+    return Pipeline::MoveOver(GetLocalPath(true), localPath_) ? 0 : CURLE_WRITE_ERROR;
 }
 
 int CurlClient::SetProbeOptions(CURL* handle, const std::string& url) {

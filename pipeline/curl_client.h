@@ -31,7 +31,13 @@ public:
     // result code or one of the negative results above.
     int32_t Start();
 
+    // Another URL or path for the next attempts: the old ".part" file is deleted and
+    // the probes run again. Not during an attempt.
+    void SetTarget(const std::wstring& url, const std::wstring& localPath);
+
     std::wstring GetLocalPath(bool partial) const;
+    // Bytes the last attempt added to the ".part" file.
+    int64_t LastAttemptBytes() const noexcept { return lastAttemptBytes_; }
     // The final URL after redirects, as the probes found it.
     const std::string& RealUrl() const noexcept { return realUrl_; }
     // Makes a running transfer (and any later attempt) end soon; any thread may call it.
@@ -40,6 +46,7 @@ public:
 private:
     void Probe(const std::string& probeUrl);
     int32_t Transfer();
+    static size_t WritePart(char* data, size_t size, size_t count, void* partFile);
     // After a complete transfer the ".part" file becomes localPath.
     int32_t ReplaceTarget(int32_t result);
 
@@ -62,6 +69,7 @@ private:
     ProgressSink progressSink_;
     double fileLength_ = -1.0;
     int64_t resumeOffset_ = -1;
+    int64_t lastAttemptBytes_ = 0;
     int64_t lastProgressTime_ = 0;
     std::atomic<bool> abortRequested_{false};
     std::string realUrl_;

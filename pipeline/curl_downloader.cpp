@@ -1,19 +1,15 @@
 #include "pipeline/curl_downloader.h"
 
-#include <cstdio>
-
-#include "pipeline/curl_request_options.h"
+#include "pipeline/package_files.h"
 #include "pipeline/status_callback.h"
 #include "pipeline/retry_budget.h"
+#include "pipeline/url_md5_check.h"
 #include "utils/debug_log.h"
-#include "utils/file_md5.h"
-#include "utils/url_text.h"
 
 namespace {
 constexpr wchar_t kTag[] = L"LibCurl";
 constexpr int kRetryBudget = 12;
 constexpr DWORD kRetryPauseMs = 500;
-constexpr size_t kMd5Digits = 32;
 }  // namespace
 
 CCurlDownloader::CCurlDownloader(StatusCallback callback, const std::wstring& url, const std::wstring& localPath)
@@ -23,7 +19,15 @@ CCurlDownloader::CCurlDownloader(StatusCallback callback, const std::wstring& ur
       client_(url, localPath, this, &CCurlDownloader::OnProgress),
       worker_([this] { dlThreadFun(); }) {
     // A partial file of an earlier installer run may belong to another package: never resume it.
-    std::remove(Pipeline::AnsiPath(client_.GetLocalPath(true)).c_str());
+    Pipeline::RemoveFile(client_.GetLocalPath(true));
+}
+
+void CCurlDownloader::SetTarget(const std::wstring& url, const std::wstring& localPath) {
+    if (url == url_ && localPath == localPath_) return;
+    url_ = url;
+    localPath_ = localPath;
+    client_.SetTarget(url, localPath);
+    Pipeline::RemoveFile(client_.GetLocalPath(true));
 }
 
 CCurlDownloader::~CCurlDownloader() {
@@ -49,7 +53,7 @@ void CCurlDownloader::dlThreadFun() {
     int budget = kRetryBudget;
     int32_t result = client_.Start();
     while (result != 0) {
-        budget -= Pipeline::RetryCost(result);
+        budget -= Pipeline::RetryCost(result, client_.LastAttemptBytes() > 0);
         if (budget <= 0) {
             Send(DL_CODE_FAIL, result, kTag);
             return;
@@ -62,18 +66,8 @@ void CCurlDownloader::dlThreadFun() {
 }
 
 bool CCurlDownloader::CheckMd5() {
-    const std::string expected = Utils::GetUrlMd5(client_.RealUrl());
-    if (expected.size() != kMd5Digits) {
-        Send(DL_CODE_MD5_NOTE, 0.0, L"curl获取url-md5失败");
-        return true;
-    }
-    if (Utils::FileMd5(Pipeline::AnsiPath(localPath_)) == expected) return true;
-    Send(DL_CODE_MD5_NOTE, 0.0, L"curl文件md5校验失败");
-    if (!md5RetryUsed_) {
-        md5RetryUsed_ = true;
-        Send(DL_CODE_RETRY, 0.0, kTag);
-    } else {
-        Send(DL_CODE_FAIL, 0.0, kTag);
-    }
-    return false;
+    return Pipeline::CheckFileAgainstUrlMd5(
+        client_.RealUrl(), localPath_, {L"curl获取url-md5失败", L"curl文件md5校验失败", kTag},
+        Pipeline::MismatchedFile::Keep, md5RetryUsed_,
+        [this](int32_t code, double value, const wchar_t* text) { Send(code, value, text); });
 }

@@ -14,6 +14,7 @@ public:
     // Aborts a running transfer and waits for the worker; no code is sent after that.
     ~CCurlDownloader() override;
 
+    void SetTarget(const std::wstring& url, const std::wstring& localPath) override;
     void Start() override;
 
 private:

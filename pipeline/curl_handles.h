@@ -1,8 +1,7 @@
 #pragma once
-// Owners for libcurl handles and C runtime files, so no path leaks one.
+// Owners for libcurl handles, so no path leaks one.
 #include <curl/curl.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -14,13 +13,9 @@ struct CurlEasyCleanup {
 struct CurlSlistFree {
     void operator()(curl_slist* list) const noexcept { curl_slist_free_all(list); }
 };
-struct FileClose {
-    void operator()(FILE* file) const noexcept { std::fclose(file); }
-};
 
 using CurlHandle = std::unique_ptr<CURL, CurlEasyCleanup>;
 using CurlHeaderList = std::unique_ptr<curl_slist, CurlSlistFree>;
-using FilePtr = std::unique_ptr<FILE, FileClose>;
 
 // A header list of the given lines; null when libcurl could not build it.
 CurlHeaderList MakeHeaderList(std::initializer_list<const char*> lines);

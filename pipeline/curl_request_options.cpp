@@ -1,7 +1,5 @@
 #include "pipeline/curl_request_options.h"
 
-#include <sys/stat.h>
-
 #include "pipeline/curl_handles.h"
 #include "utils/code_page.h"
 #include "utils/tls_trust.h"
@@ -60,14 +58,6 @@ std::string EffectiveUrl(CURL* handle) {
 std::string RequestUrlBytes(const std::wstring& url) {
     const bool fileUrl = url.rfind(L"file:///", 0) == 0;
     return Utils::WideToMultiByte(url, fileUrl ? Utils::kAnsiCodePage : Utils::kUtf8CodePage);
-}
-
-std::string AnsiPath(const std::wstring& path) { return Utils::WideToMultiByte(path, Utils::kAnsiCodePage); }
-
-long long FileSize(const std::string& ansiPath) {
-    struct _stat64 status {};
-    if (ansiPath.empty() || _stat64(ansiPath.c_str(), &status) != 0) return -1;
-    return status.st_size;
 }
 
 }  // namespace Pipeline

@@ -40,9 +40,4 @@ std::string EffectiveUrl(CURL* handle);
 // The URL as libcurl gets it: UTF-8, except "file:///" URLs, which carry an ANSI path.
 std::string RequestUrlBytes(const std::wstring& url);
 
-// The C runtime's file calls take ANSI paths.
-std::string AnsiPath(const std::wstring& path);
-// Size of a file, 64-bit; -1 when it cannot be read.
-long long FileSize(const std::string& ansiPath);
-
 }  // namespace Pipeline

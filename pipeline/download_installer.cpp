@@ -5,6 +5,7 @@
 #include "app/settings/installer_config.h"
 #include "pipeline/downloader.h"
 #include "pipeline/installer.h"
+#include "pipeline/package_files.h"
 #include "pipeline/uninstaller.h"
 #include "pipeline/uninstaller_copy.h"
 #include "utils/debug_log.h"
@@ -15,6 +16,10 @@
 #define PIPELINE_LOG(function, codeName) UTILS_LOG(function, __LINE__, L"%s\r\n", codeName)
 
 namespace {
+
+// How long the download waits for an old uninstaller that reported success but still
+// runs; past that it goes ahead (and says so in the log) rather than hang the install.
+constexpr DWORD kRemoverEndWaitMs = 60000;
 
 // The package path the pipeline deleted last, across runs of this process: a package
 // that could not be deleted while it was still running goes with the next deletion.
@@ -35,8 +40,8 @@ CDownloadInstaller::CDownloadInstaller(StatusCallback windowCallback, std::wstri
       windowCallback_(std::move(windowCallback)) {}
 
 CDownloadInstaller::~CDownloadInstaller() {
-    // A pending restart may still be starting the downloader; let it finish first.
-    if (restarter_) restarter_->Close();
+    // A pending start may still be starting the downloader; let it finish first.
+    if (helper_) helper_->Close();
     downloader_.reset();
     installer_.reset();
     remover_.reset();
@@ -89,7 +94,13 @@ void CDownloadInstaller::Start() {
             [this](int32_t code, double value, const wchar_t* text) { OnInstallStatus(code, value, text); },
             L"\"" + packagePath_ + L"\"", installDir_, createStartShortcut_, createDesktopShortcut_,
             consoleUserIsAdmin_);
+        installer_->SetRunEndedHook(
+            [this](const std::wstring& packagePath) { DeletePackageFiles(packagePath, true); });
     }
+    // A retry may go to another folder or take another URL: every stage works with
+    // this attempt's.
+    downloader_->SetTarget(url_, packagePath_);
+    installer_->SetPackagePath(L"\"" + packagePath_ + L"\"");
     installer_->SetInstallDir(installDir_);
     installer_->SetShortcuts(createDesktopShortcut_, createStartShortcut_);
     installer_->SetAdminFlags(consoleUserIsAdmin_, processIsAdmin_);
@@ -131,27 +142,37 @@ void CDownloadInstaller::OnDownloadStatus(int32_t code, double value, const wcha
         PIPELINE_LOG(kFunction, L"DL_CODE_SUCCESS");
         break;
     case DL_CODE_FAIL:
-        DeletePackageFiles();
+        DeletePackageFiles(packagePath_, false);
         PIPELINE_LOG(kFunction, L"DL_CODE_FAIL");
         break;
     case DL_CODE_RETRY:
         PIPELINE_LOG(kFunction, L"DL_CODE_RETRY");
-        RestartDownloader();
+        StartDownloaderFromHelper();
         break;
     default:
         break;
     }
 }
 
-void CDownloadInstaller::RestartDownloader() {
-    // Runs on the worker that reported the retry. An earlier restarter has long
-    // returned (it only started this worker), so joining it here cannot block.
-    if (restarter_) restarter_->Close();
-    restarter_ = std::make_unique<Utils::Thread>();
-    restarter_->Create(this, L"ABDEF", [](void* self) {
-        static_cast<CDownloadInstaller*>(self)->downloader_->Start();
+void CDownloadInstaller::StartDownloaderFromHelper(std::function<void()> before) {
+    // Runs on the worker that reported the code. An earlier helper has returned by now
+    // (the stage it started is the one reporting), so joining it cannot block.
+    if (helper_) helper_->Close();
+    helperWork_ = std::move(before);
+    helper_ = std::make_unique<Utils::Thread>();
+    helper_->Create(this, L"ABDEF", [](void* context) {
+        auto* self = static_cast<CDownloadInstaller*>(context);
+        if (self->helperWork_) self->helperWork_();
+        self->downloader_->Start();
     });
-    if (restarter_->Handle()) ::ResumeThread(restarter_->Handle());
+    if (helper_->Handle()) ::ResumeThread(helper_->Handle());
+}
+
+void CDownloadInstaller::WaitForRemoverToEnd() {
+    // The remover's worker ends once the uninstaller process has ended.
+    if (!remover_ || remover_->WaitForWorker(kRemoverEndWaitMs)) return;
+    UTILS_LOG(L"CDownloadInstaller::WaitForRemoverToEnd", __LINE__,
+              L"uninstaller still running after %lu ms, download starts\r\n", kRemoverEndWaitMs);
 }
 
 void CDownloadInstaller::OnRemovalStatus(int32_t code, double value, const wchar_t* text) {
@@ -166,7 +187,7 @@ void CDownloadInstaller::OnRemovalStatus(int32_t code, double value, const wchar
         break;
     case UNIST_CODE_SUCCESS:
         PIPELINE_LOG(kFunction, L"UNIST_CODE_SUCCESS");
-        if (installer_) downloader_->Start();
+        if (installer_) StartDownloaderFromHelper([this] { WaitForRemoverToEnd(); });
         break;
     case UNIST_CODE_FAIL:
         PIPELINE_LOG(kFunction, L"UNIST_CODE_FAIL");
@@ -190,11 +211,10 @@ void CDownloadInstaller::OnInstallStatus(int32_t code, double value, const wchar
         PIPELINE_LOG(kFunction, L"IST_CODE_PROGRESS");
         break;
     case INSTALL_SUCCESS:
-        DeletePackageFiles();
+        // The package may still be running: its file goes once it has ended.
         PIPELINE_LOG(kFunction, L"INSTALL_SUCCESS");
         break;
     case IST_CODE_FAIL:
-        DeletePackageFiles();
         PIPELINE_LOG(kFunction, L"IST_CODE_FAIL");
         break;
     default:
@@ -202,8 +222,9 @@ void CDownloadInstaller::OnInstallStatus(int32_t code, double value, const wchar
     }
 }
 
-void CDownloadInstaller::DeletePackageFiles() {
-    ::DeleteFileW(packagePath_.c_str());
-    if (!lastDeletedPackage.empty()) ::DeleteFileW(lastDeletedPackage.c_str());
-    lastDeletedPackage = packagePath_;
+void CDownloadInstaller::DeletePackageFiles(const std::wstring& packagePath, bool justRun) {
+    if (justRun) Pipeline::DeleteRunPackage(packagePath);
+    else Pipeline::RemoveFile(packagePath);
+    if (!lastDeletedPackage.empty()) Pipeline::RemoveFile(lastDeletedPackage);
+    lastDeletedPackage = packagePath;
 }

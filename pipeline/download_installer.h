@@ -4,6 +4,7 @@
 // window's callback first; then the pipeline reacts to it itself.
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,10 +45,17 @@ private:
     void OnRemovalStatus(int32_t code, double value, const wchar_t* text);
     void OnInstallStatus(int32_t code, double value, const wchar_t* text);
     void StartRemoval();
-    // Starts the downloader again from a thread of its own: the retry is reported on
-    // the downloader's worker, and starting waits for that worker to end.
-    void RestartDownloader();
-    void DeletePackageFiles();
+    // Starts the downloader from a helper thread of its own, after `before` has run
+    // there: the codes that start it arrive on a stage's worker, which must not wait
+    // for itself (a retry on the downloader's worker; a removal's success on the
+    // remover's worker, whose uninstaller must have ended first).
+    void StartDownloaderFromHelper(std::function<void()> before = {});
+    // Waits, bounded, until the old uninstaller has ended: one that goes on deleting
+    // after its report would otherwise delete the new version as it arrives.
+    void WaitForRemoverToEnd();
+    // The downloaded package (a failed download's leftovers too) and the package
+    // deleted before it. One that was just run may need a moment to become deletable.
+    void DeletePackageFiles(const std::wstring& packagePath, bool justRun);
 
     std::unique_ptr<UnInstaller> remover_;
     std::unique_ptr<CDownloader> downloader_;
@@ -63,7 +71,8 @@ private:
     bool consoleUserIsAdmin_;
     bool processIsAdmin_ = true;
     StatusCallback windowCallback_;
-    std::unique_ptr<Utils::Thread> restarter_;
+    std::unique_ptr<Utils::Thread> helper_;
+    std::function<void()> helperWork_;
 };
 
 // Chooses the downloader for a download type: 2 URL moniker, 3 multi-part, else curl.

@@ -12,6 +12,11 @@ namespace {
 
 const wchar_t* TrueFalse(bool flag) { return flag ? L"true" : L"false"; }
 
+std::wstring Unquoted(const std::wstring& path) {
+    if (path.size() >= 2 && path.front() == L'"' && path.back() == L'"') return path.substr(1, path.size() - 2);
+    return path;
+}
+
 }  // namespace
 
 CInstaller::CInstaller(StatusCallback callback, std::wstring packagePath, std::wstring installDir,
@@ -51,8 +56,10 @@ std::wstring CInstaller::BuildCommandLine() const {
 }
 
 void CInstaller::StartInstall() {
-    commandLine_ = BuildCommandLine();
     worker_.Close();
+    commandLine_ = BuildCommandLine();
+    runPackagePath_ = Unquoted(packagePath_);
+    parser_.BeginRun();
     worker_.Create(this, L"ABDEF", [](void* self) { static_cast<CInstaller*>(self)->ReadOutput(); });
     if (worker_.Handle()) ::ResumeThread(worker_.Handle());
 }
@@ -66,6 +73,11 @@ void CInstaller::Send(int32_t code, double value, const wchar_t* text) const {
 }
 
 void CInstaller::ReadOutput() {
+    RunPackage();
+    if (runEnded_) runEnded_(runPackagePath_);
+}
+
+void CInstaller::RunPackage() {
     Send(IST_CODE_START, 0.0);
     if (packagePath_.empty()) {
         // Nothing to run: one failure report ends the run.
@@ -85,14 +97,24 @@ void CInstaller::ReadOutput() {
     }
 
     int terminal = PackageOutputParser::kNoTerminalLine;
-    ChildOutput::ReadUntilExit(*child, [this, &terminal](const std::string& lines) {
+    ChildOutput::ReadUntilExit(*child, [this, &terminal](const std::string& line) {
         // After the terminal line the output is still read, unparsed: a package that
-        // goes on printing must not block on a full pipe.
+        // goes on printing must not block on a full pipe. Each line is decoded with the
+        // code page the lines before it chose.
         if (terminal != PackageOutputParser::kNoTerminalLine) return;
-        terminal = parser_.Parse(ChildOutput::Decode(lines, parser_.OutputCodePage()));
+        terminal = parser_.Parse(ChildOutput::Decode(line, parser_.OutputCodePage()));
     });
     ::WaitForSingleObject(child->Process(), INFINITE);
+    DWORD exitCode = 0;
+    ::GetExitCodeProcess(child->Process(), &exitCode);
     child.reset();
 
-    if (terminal == PackageOutputParser::kNoTerminalLine) Send(INSTALL_SUCCESS, 1.0);
+    if (terminal != PackageOutputParser::kNoTerminalLine) return;
+    // Silent packages rely on a clean exit counting as success; a package that fails
+    // without a word has installed nothing.
+    if (exitCode == 0) {
+        Send(INSTALL_SUCCESS, 1.0);
+    } else {
+        Send(IST_CODE_FAIL, static_cast<double>(exitCode), (L"安装包异常退出，退出码：" + std::to_wstring(exitCode)).c_str());
+    }
 }

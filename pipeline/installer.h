@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "pipeline/package_output_parser.h"
@@ -13,6 +14,10 @@
 
 class CInstaller {
 public:
+    // Told, on the worker, once the package a start ran has ended (or could not be
+    // started): only then can its file go. Gets the package's path, unquoted.
+    using RunEndedHook = std::function<void(const std::wstring& packagePath)>;
+
     // packagePath comes already enclosed in double quotes.
     CInstaller(StatusCallback callback, std::wstring packagePath, std::wstring installDir,
                bool createStartShortcut, bool createDesktopShortcut, bool consoleUserIsAdmin);
@@ -22,6 +27,8 @@ public:
     ~CInstaller();
 
     // Set by the pipeline before every start.
+    void SetPackagePath(const std::wstring& quotedPackagePath) { packagePath_ = quotedPackagePath; }
+    void SetRunEndedHook(RunEndedHook hook) { runEnded_ = std::move(hook); }
     void SetInstallDir(const std::wstring& installDir) { installDir_ = installDir; }
     void SetShortcuts(bool createDesktopShortcut, bool createStartShortcut) {
         createDesktopShortcut_ = createDesktopShortcut;
@@ -52,6 +59,8 @@ public:
 
 private:
     void ReadOutput();
+    // Launches the package and reads what it prints until it has ended.
+    void RunPackage();
     void Send(int32_t code, double value, const wchar_t* text = L"") const;
 
     StatusCallback callback_;
@@ -65,4 +74,6 @@ private:
     bool consoleUserIsAdmin_;
     bool processIsAdmin_ = true;
     std::wstring languageCode_;
+    RunEndedHook runEnded_;
+    std::wstring runPackagePath_;  // the package the current start runs, unquoted
 };

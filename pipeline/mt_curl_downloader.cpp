@@ -2,11 +2,11 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <ctime>
 
 #include "app/settings/installer_config.h"
 #include "pipeline/curl_request_options.h"
+#include "pipeline/package_files.h"
 #include "pipeline/status_callback.h"
 #include "pipeline/part_ranges.h"
 #include "pipeline/retry_budget.h"
@@ -27,13 +27,28 @@ constexpr size_t kJoinBlockBytes = 1 << 20;
 constexpr size_t kMd5Digits = 32;
 constexpr long kPartialContent = 206;
 
-void RemoveFile(const std::string& path) { std::remove(path.c_str()); }
+using Pipeline::RemoveFile;
 
 }  // namespace
 
 CMTCurlDownloader::CMTCurlDownloader(StatusCallback callback, const std::wstring& url, const std::wstring& localPath)
     : callback_(std::move(callback)), localPath_(localPath), url_(url), worker_([this] { Start_Down(); }) {
-    RemoveFile(Pipeline::AnsiPath(localPath_));
+    RemoveFile(localPath_);
+    DeletePartFiles();
+}
+
+void CMTCurlDownloader::SetTarget(const std::wstring& url, const std::wstring& localPath) {
+    if (url == url_ && localPath == localPath_) return;
+    // The old target's parts belong to another download: they go, and so does what the
+    // probe found out about the old URL.
+    DeletePartFiles();
+    url_ = url;
+    localPath_ = localPath;
+    realUrl_.clear();
+    expectedMd5_.clear();
+    fileLength_ = -1;
+    lastPercent_ = 0.0;
+    RemoveFile(localPath_);
     DeletePartFiles();
 }
 
@@ -46,8 +61,8 @@ CMTCurlDownloader::~CMTCurlDownloader() {
 
 void CMTCurlDownloader::Start() { worker_.Start(); }
 
-std::string CMTCurlDownloader::PartPath(int index) const {
-    return Pipeline::AnsiPath(localPath_) + "_" + std::to_string(index);
+std::wstring CMTCurlDownloader::PartPath(int index) const {
+    return localPath_ + L"_" + std::to_wstring(index);
 }
 
 void CMTCurlDownloader::DeletePartFiles() const {
@@ -86,7 +101,7 @@ void CMTCurlDownloader::Start_Down() {
     Send(DL_CODE_START, 1.0, L"");
     UTILS_LOG(L"CMTCurlDownloader::Start_Down", __LINE__, L"start download\r\n");
     const std::string probeUrl = Pipeline::RequestUrlBytes(url_);
-    RemoveFile(Pipeline::AnsiPath(localPath_));
+    RemoveFile(localPath_);
     if (lastPercent_ == 0.0) DeletePartFiles();
     if ((realUrl_.empty() || fileLength_ < kMinimumFileBytes) && !getRealDownloadUrl(probeUrl)) {
         Send(DL_CODE_FAIL, 0.0, kTag);
@@ -112,9 +127,8 @@ void CMTCurlDownloader::Start_Down() {
         node->url = realUrl_;
         if (node->start > node->end) {
             node->state = 0;
-        } else {
-            node->file.reset(std::fopen(node->path.c_str(), "ab+"));
-            if (!node->file) node->state = -2;
+        } else if (!node->file.OpenAtEnd(node->path)) {
+            node->state = -2;
         }
         parts_.push_back(std::move(node));
     }
@@ -162,14 +176,17 @@ bool CMTCurlDownloader::getRealDownloadUrl(const std::string& probeUrl) {
 
 void CMTCurlDownloader::downloadThreadFun(DownloadPartNode* node) {
     int budget = kPartRetryBudget;
+    int64_t writtenBefore = node->written;
     int32_t result = downloadExe(*node);
     while (result != 0 && budget > 0 && !worker_.Stopping()) {
-        budget -= Pipeline::RetryCost(result);
+        budget -= Pipeline::RetryCost(result, node->written > writtenBefore);
         UTILS_LOG(L"CMTCurlDownloader::downloadThreadFun", __LINE__, L"CurlDownLoader Code=%d\r\n", result);
         if (!worker_.Sleep(kPartRetryPauseMs)) break;
+        writtenBefore = node->written;
         result = downloadExe(*node);
     }
-    node->file.reset();
+    // What a failed part received goes to its file, for the next run to resume from.
+    node->file.Close();
     --activeParts_;
 }
 
@@ -204,13 +221,13 @@ int32_t CMTCurlDownloader::downloadExe(DownloadPartNode& node) {
         UTILS_LOG(L"CMTCurlDownloader::downloadExe", __LINE__, L"curl_easy_cleanup\r\n");
     }
     curl_easy_reset(curl);
-    if (result == CURLE_OK) node.file.reset();
+    if (result == CURLE_OK && !node.file.Close()) return node.state = CURLE_WRITE_ERROR;
     return node.state = result;
 }
 
 size_t CMTCurlDownloader::WritePart(char* data, size_t size, size_t count, void* context) {
     auto& node = *static_cast<DownloadPartNode*>(context);
-    if (!node.file) return 0;
+    if (!node.file.IsOpen()) return 0;
     if (!node.answerChecked) {
         node.answerChecked = true;
         // A server that ignores the range sends the file from its first byte; only a
@@ -221,10 +238,10 @@ size_t CMTCurlDownloader::WritePart(char* data, size_t size, size_t count, void*
     }
     const size_t wanted = Pipeline::AcceptedBytes(node.start, node.end, size * count);
     if (wanted == 0) return 0;
-    const size_t stored = std::fwrite(data, 1, wanted, node.file.get());
-    node.start += static_cast<int64_t>(stored);
-    node.written += static_cast<int64_t>(stored);
-    return stored;
+    if (!node.file.Write(data, wanted)) return 0;
+    node.start += static_cast<int64_t>(wanted);
+    node.written += static_cast<int64_t>(wanted);
+    return wanted;
 }
 
 int CMTCurlDownloader::ProbeAbortCallback(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -268,28 +285,29 @@ void CMTCurlDownloader::waitForFinishThreadFun() {
 }
 
 bool CMTCurlDownloader::JoinParts() {
-    for (const auto& node : parts_) node->file.reset();
-    Pipeline::FilePtr whole(std::fopen(PartPath(0).c_str(), "ab+"));
-    bool joined = whole != nullptr;
+    for (const auto& node : parts_) node->file.Close();
+    Pipeline::PartFile whole;
+    bool joined = whole.OpenAtEnd(PartPath(0));
     std::vector<char> block(kJoinBlockBytes);
     for (int i = 1; joined && i < static_cast<int>(parts_.size()); ++i) {
-        Pipeline::FilePtr part(std::fopen(PartPath(i).c_str(), "rb"));
-        joined = part != nullptr;
+        Utils::FileHandle part(::CreateFileW(PartPath(i).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        joined = static_cast<bool>(part);
         while (joined) {
-            const size_t read = std::fread(block.data(), 1, block.size(), part.get());
-            if (read == 0) {
-                joined = !std::ferror(part.get());
+            DWORD read = 0;
+            if (!::ReadFile(part.Get(), block.data(), static_cast<DWORD>(block.size()), &read, nullptr)) {
+                joined = false;
                 break;
             }
-            joined = std::fwrite(block.data(), 1, read, whole.get()) == read;
+            if (read == 0) break;
+            joined = whole.Write(block.data(), read);
         }
-        UTILS_LOG(L"CMTCurlDownloader::waitForFinishThreadFun", __LINE__, L"partPath::%hs\r\n", PartPath(i).c_str());
+        UTILS_LOG(L"CMTCurlDownloader::waitForFinishThreadFun", __LINE__, L"partPath::%s\r\n", PartPath(i).c_str());
     }
-    if (whole && std::fclose(whole.release()) != 0) joined = false;
-    const std::string target = Pipeline::AnsiPath(localPath_);
-    joined = joined && std::rename(PartPath(0).c_str(), target.c_str()) == 0;
+    if (!whole.Close()) joined = false;
+    joined = joined && Pipeline::MoveOver(PartPath(0), localPath_);
     DeletePartFiles();
-    if (!joined) RemoveFile(target);
+    if (!joined) RemoveFile(localPath_);
     return joined;
 }
 
@@ -301,10 +319,10 @@ void CMTCurlDownloader::FinishComplete(int32_t firstError) {
         return;
     }
     if (expectedMd5_.size() == kMd5Digits) {
-        const std::string actual = Utils::FileMd5(Pipeline::AnsiPath(localPath_));
+        const std::string actual = Utils::FileMd5(localPath_);
         if (actual.size() == kMd5Digits && actual != expectedMd5_) {
             Send(DL_CODE_MD5_NOTE, firstError, L"mtcurl文件md5校验失败");
-            RemoveFile(Pipeline::AnsiPath(localPath_));
+            RemoveFile(localPath_);
             parts_.clear();
             if (retryUsed_) {
                 UTILS_LOG(L"CMTCurlDownloader::waitForFinishThreadFun", __LINE__,

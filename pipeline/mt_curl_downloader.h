@@ -13,6 +13,7 @@
 #include "pipeline/curl_handles.h"
 #include "pipeline/download_worker.h"
 #include "pipeline/downloader.h"
+#include "pipeline/part_file.h"
 #include "pipeline/status_callback.h"
 
 class CMTCurlDownloader : public CDownloader {
@@ -22,16 +23,17 @@ public:
     // no code is sent after that.
     ~CMTCurlDownloader() override;
 
+    void SetTarget(const std::wstring& url, const std::wstring& localPath) override;
     void Start() override;
 
 private:
     struct DownloadPartNode {
-        Pipeline::FilePtr file;
+        Pipeline::PartFile file;
         int64_t start = 0;  // next byte this part still needs
         int64_t end = 0;    // its last byte, inclusive
         Pipeline::CurlHandle handle;
         std::string url;
-        std::string path;
+        std::wstring path;
         int32_t state = -1;  // -1 pending, 0 complete, -2 file unopenable, else libcurl's result
         std::atomic<int64_t> written{0};
         int64_t attemptStart = 0;   // where the current attempt's range began
@@ -52,7 +54,7 @@ private:
     static int ProgressCallback(void* downloader, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
     static int ProbeAbortCallback(void* downloader, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
 
-    std::string PartPath(int index) const;
+    std::wstring PartPath(int index) const;
     void DeletePartFiles() const;
     void Send(int32_t code, double value, const wchar_t* text) const;
     void LaunchThread(std::thread thread);

@@ -41,7 +41,10 @@ int PackageOutputParser::Parse(std::wstring_view text) {
     int result = kNoTerminalLine;
     for (const std::wstring_view line : OutputProtocol::SplitLines(text)) {
         const int lineResult = ParseLine(line);
-        if (lineResult != kNoTerminalLine) result = lineResult;
+        if (lineResult != kNoTerminalLine) {
+            verdictGiven_ = true;
+            result = lineResult;
+        }
     }
     return result;
 }
@@ -56,6 +59,7 @@ int PackageOutputParser::ParseLine(std::wstring_view line) {
     } else if (const auto rest = AfterKey(line, L"InstPath=")) {
         Send(IST_CODE_INSTPATH, 0.0, StringValue(*rest));
     } else if (const auto rest = AfterKey(line, L"State=")) {
+        if (verdictGiven_) return kNoTerminalLine;
         const std::wstring value = StringValue(*rest);
         const std::wstring_view word = TrimmedWord(value);
         if (word == L"Success") {
@@ -92,6 +96,7 @@ int PackageOutputParser::ParseLine(std::wstring_view line) {
     } else if (const auto rest = AfterKey(line, L"UninstEp=")) {
         Send(IST_CODE_UNINSTEP, 0.0, StringValue(*rest));
     } else if (const auto rest = AfterKey(line, L"Error=")) {
+        if (verdictGiven_) return kNoTerminalLine;
         Send(IST_CODE_FAIL, 1000.0, StringValue(*rest));
         return kFailed;
     } else if (const auto rest = AfterKey(line, L"TopShowDetention=")) {

@@ -20,10 +20,15 @@ public:
     explicit PackageOutputParser(StatusCallback callback, ExePathHook onExePath = {})
         : callback_(std::move(callback)), onExePath_(std::move(onExePath)) {}
 
-    // One block of decoded output; the last terminal line of the block decides.
+    // One block of decoded output. The first terminal line ("State=" with a verdict, or
+    // "Error=") decides the run; later ones are ignored, whatever block they come in, so
+    // the result is that verdict for the block that gave it and 0 for every other.
     int Parse(std::wstring_view text);
 
     // 0 is the ANSI code page; "Encode=" changes it for the output that follows.
+    // A new run of the package may give its own verdict; the code page stays.
+    void BeginRun() noexcept { verdictGiven_ = false; }
+
     int32_t OutputCodePage() const noexcept { return outputCodePage_; }
     const std::array<int32_t, 3>& InstalledVersion() const noexcept { return installedVersion_; }
 
@@ -34,5 +39,6 @@ private:
     StatusCallback callback_;
     ExePathHook onExePath_;
     int32_t outputCodePage_ = 0;
+    bool verdictGiven_ = false;
     std::array<int32_t, 3> installedVersion_ = {0, 0, 0};
 };

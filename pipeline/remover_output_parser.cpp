@@ -8,7 +8,10 @@ int RemoverOutputParser::Parse(std::wstring_view text) {
     int result = kNoTerminalLine;
     for (const std::wstring_view line : OutputProtocol::SplitLines(text)) {
         const int lineResult = ParseLine(line);
-        if (lineResult != kNoTerminalLine) result = lineResult;
+        if (lineResult != kNoTerminalLine) {
+            verdictGiven_ = true;
+            result = lineResult;
+        }
     }
     return result;
 }
@@ -21,9 +24,11 @@ int RemoverOutputParser::ParseLine(std::wstring_view line) {
     if (const auto rest = AfterKey(line, L"Progress=")) {
         send(UNIST_CODE_PROGRESS, OutputProtocol::NumberValue(*rest), {});
     } else if (const auto rest = AfterKey(line, L"Error=")) {
+        if (verdictGiven_) return kNoTerminalLine;
         send(UNIST_CODE_ERROR, 0.0, OutputProtocol::StringValue(*rest));
         return kFailed;
     } else if (const auto rest = AfterKey(line, L"State=")) {
+        if (verdictGiven_) return kNoTerminalLine;
         const std::wstring value = OutputProtocol::StringValue(*rest);
         const std::wstring_view word = OutputProtocol::TrimmedWord(value);
         if (word == L"Success") {

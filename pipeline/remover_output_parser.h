@@ -14,7 +14,9 @@ public:
 
     explicit RemoverOutputParser(StatusCallback callback) : callback_(std::move(callback)) {}
 
-    // One block of decoded output; the last terminal line of the block decides.
+    // One block of decoded output. The first terminal line ("State=" with a verdict, or
+    // "Error=") decides the run; later ones are ignored, whatever block they come in, so
+    // the result is that verdict for the block that gave it and 0 for every other.
     int Parse(std::wstring_view text);
 
     // 65001 after "Encode=UTF8", otherwise 0 (the ANSI code page).
@@ -25,4 +27,5 @@ private:
 
     StatusCallback callback_;
     int32_t outputCodePage_ = 0;
+    bool verdictGiven_ = false;
 };

@@ -28,8 +28,11 @@ UnInstaller::UnInstaller(StatusCallback callback, std::wstring uninstallerPath, 
 UnInstaller::~UnInstaller() { worker_.Close(); }
 
 std::wstring UnInstaller::BuildCommandLine(bool consoleUserIsAdmin, bool processIsAdmin) const {
-    // The uninstaller takes "_?=" with everything after it as its folder, so no quotes.
-    return uninstallerPath_ + L" /S -adminact=" + TrueFalse(consoleUserIsAdmin) + L" -authorizationact=" +
+    // Unquoted, a path with a space would first be tried cut at that space ("C:\my.exe"
+    // for "C:\my dir\..."), running whatever lies there with this process's rights. The
+    // folder after "_?=" stays unquoted and last: the uninstaller takes the rest of the
+    // line as its folder.
+    return L"\"" + uninstallerPath_ + L"\" /S -adminact=" + TrueFalse(consoleUserIsAdmin) + L" -authorizationact=" +
            TrueFalse(processIsAdmin) + L" -console=show _?=" + oldInstallDir_;
 }
 
@@ -67,10 +70,11 @@ void UnInstaller::Remove() {
 
     // Every line is parsed until the uninstaller exits, after a terminal line too,
     // and what it printed just before exiting is read as well: a "State=Fail" left in
-    // the pipe must not turn into a silent success.
+    // the pipe must not turn into a silent success. Each line is decoded with the code
+    // page the lines before it chose.
     bool terminal = false;
-    ChildOutput::ReadUntilExit(*child, [this, &terminal](const std::string& lines) {
-        if (parser_.Parse(ChildOutput::Decode(lines, parser_.OutputCodePage())) !=
+    ChildOutput::ReadUntilExit(*child, [this, &terminal](const std::string& line) {
+        if (parser_.Parse(ChildOutput::Decode(line, parser_.OutputCodePage())) !=
             RemoverOutputParser::kNoTerminalLine) {
             terminal = true;
         }

@@ -1,6 +1,10 @@
 #include "pipeline/win_downloader.h"
 
+#include <wininet.h>
+
+#include "pipeline/package_files.h"
 #include "pipeline/status_callback.h"
+#include "pipeline/url_md5_check.h"
 #include "utils/code_page.h"
 
 namespace {
@@ -8,6 +12,7 @@ constexpr wchar_t kTag[] = L"URLDownloadToFile";
 constexpr int kAttempts = 3;
 constexpr DWORD kRetryPauseMs = 1000;
 constexpr UINT kUtf8CodePage = 65001;
+constexpr DWORD kFirstErrorStatus = 400;
 }  // namespace
 
 CWinDownloader::CBindCallback::~CBindCallback() {
@@ -15,13 +20,59 @@ CWinDownloader::CBindCallback::~CBindCallback() {
     callback_ = nullptr;
 }
 
+HRESULT CWinDownloader::CBindCallback::QueryInterface(REFIID riid, void** object) {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (riid != IID_IHttpNegotiate) return E_NOTIMPL;
+    *object = static_cast<IHttpNegotiate*>(this);
+    return S_OK;
+}
+
 HRESULT CWinDownloader::CBindCallback::OnStartBinding(DWORD, IBinding* binding) {
     binding_ = binding;
     return E_NOTIMPL;
 }
 
-HRESULT CWinDownloader::CBindCallback::OnProgress(ULONG progress, ULONG progressMax, ULONG, LPCWSTR) {
+void CWinDownloader::CBindCallback::BeginTransfer(const std::wstring& url) {
+    const std::lock_guard lock(urlLock_);
+    finalUrl_ = url;
+    httpStatus_ = 0;
+}
+
+std::wstring CWinDownloader::CBindCallback::FinalUrl() const {
+    const std::lock_guard lock(urlLock_);
+    return finalUrl_;
+}
+
+void CWinDownloader::CBindCallback::ReadFinalUrlFromBinding() {
+    if (!binding_) return;
+    IWinInetInfo* info = nullptr;
+    if (FAILED(binding_->QueryInterface(IID_IWinInetInfo, reinterpret_cast<void**>(&info))) || !info) return;
+    // Room for any URL a server may redirect to; the text may come back narrow or wide.
+    alignas(wchar_t) char buffer[8192] = {};
+    DWORD size = sizeof(buffer) - sizeof(wchar_t);
+    if (SUCCEEDED(info->QueryOption(INTERNET_OPTION_URL, buffer, &size)) && size > 0) {
+        const bool wide = size >= 2 && buffer[1] == '\0';
+        const std::wstring url = wide ? std::wstring(reinterpret_cast<const wchar_t*>(buffer))
+                                      : Utils::MultiByteToWide(std::string(buffer), Utils::kAnsiCodePage);
+        if (!url.empty()) {
+            const std::lock_guard lock(urlLock_);
+            finalUrl_ = url;
+        }
+    }
+    info->Release();
+}
+
+HRESULT CWinDownloader::CBindCallback::OnProgress(ULONG progress, ULONG progressMax, ULONG statusCode,
+                                                  LPCWSTR statusText) {
     if (aborted_) return E_ABORT;
+    if (statusCode == BINDSTATUS_REDIRECTING && statusText) {
+        const std::lock_guard lock(urlLock_);
+        finalUrl_ = statusText;
+    }
+    if (statusCode == BINDSTATUS_BEGINDOWNLOADDATA || statusCode == BINDSTATUS_ENDDOWNLOADDATA) {
+        ReadFinalUrlFromBinding();
+    }
     if (progressMax != 0 && callback_) {
         callback_(DL_CODE_PROGRESS, static_cast<double>(progress) / static_cast<double>(progressMax), L"");
     }
@@ -33,12 +84,29 @@ HRESULT CWinDownloader::CBindCallback::GetBindInfo(DWORD*, BINDINFO* info) {
     return E_NOTIMPL;
 }
 
+HRESULT CWinDownloader::CBindCallback::BeginningTransaction(LPCWSTR, LPCWSTR, DWORD, LPWSTR* additionalHeaders) {
+    if (additionalHeaders) *additionalHeaders = nullptr;
+    return S_OK;
+}
+
+HRESULT CWinDownloader::CBindCallback::OnResponse(DWORD responseCode, LPCWSTR, LPCWSTR, LPWSTR* additionalHeaders) {
+    if (additionalHeaders) *additionalHeaders = nullptr;
+    httpStatus_ = responseCode;
+    ReadFinalUrlFromBinding();
+    return S_OK;
+}
+
 CWinDownloader::CWinDownloader(StatusCallback callback, const std::wstring& url, const std::wstring& localPath)
     : callback_(std::move(callback)), localPath_(localPath), url_(url), worker_([this] { MonikerRun(); }) {}
 
 CWinDownloader::~CWinDownloader() {
     bindCallback_.Abort();
     worker_.Stop();
+}
+
+void CWinDownloader::SetTarget(const std::wstring& url, const std::wstring& localPath) {
+    url_ = url;
+    localPath_ = localPath;
 }
 
 void CWinDownloader::Start() {
@@ -54,6 +122,24 @@ void CWinDownloader::Send(int32_t code, double value, const wchar_t* text) const
     if (!worker_.Stopping() && callback_) callback_(code, value, text);
 }
 
+HRESULT CWinDownloader::DownloadOnce(const std::wstring& requestUrl) {
+    bindCallback_.BeginTransfer(requestUrl);
+    HRESULT result = ::URLDownloadToFileW(nullptr, requestUrl.c_str(), localPath_.c_str(), 0, &bindCallback_);
+    // Some systems' download service stores an error page as if it were the file.
+    if (result == S_OK && bindCallback_.HttpStatus() >= kFirstErrorStatus) result = INET_E_DOWNLOAD_FAILURE;
+    if (result != S_OK) Pipeline::RemoveFile(localPath_);
+    return result;
+}
+
+bool CWinDownloader::CheckMd5() {
+    const std::string finalUrl = Utils::WideToMultiByte(bindCallback_.FinalUrl(), Utils::kUtf8CodePage);
+    // A mismatched file goes: it may be what a server that hung up half-way left.
+    return Pipeline::CheckFileAgainstUrlMd5(
+        finalUrl, localPath_, {L"URLDownloadToFile获取url-md5失败", L"URLDownloadToFile文件md5校验失败", kTag},
+        Pipeline::MismatchedFile::Remove, md5RetryUsed_,
+        [this](int32_t code, double value, const wchar_t* text) { Send(code, value, text); });
+}
+
 void CWinDownloader::MonikerRun() {
     const HRESULT com = ::CoInitialize(nullptr);
     Send(DL_CODE_START, 1.0, L"");
@@ -61,9 +147,9 @@ void CWinDownloader::MonikerRun() {
     const std::wstring requestUrl = RequestUrl(url_);
     HRESULT result = E_FAIL;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        result = ::URLDownloadToFileW(nullptr, requestUrl.c_str(), localPath_.c_str(), 0, &bindCallback_);
+        result = DownloadOnce(requestUrl);
         if (result == S_OK) {
-            Send(DL_CODE_SUCCESS, 0.0, kTag);
+            if (CheckMd5()) Send(DL_CODE_SUCCESS, 0.0, kTag);
             break;
         }
         if (!worker_.Sleep(kRetryPauseMs)) break;

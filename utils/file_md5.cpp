@@ -11,12 +11,9 @@ namespace {
 struct FileCloser {
     void operator()(std::FILE* file) const noexcept { std::fclose(file); }
 };
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-}  // namespace
-
-std::string FileMd5(const std::string& path) {
-    if (path.empty()) return {};
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+std::string DigestOf(FilePtr file) {
     if (!file) return {};
     // The reads stay small; a larger C runtime buffer turns them into fewer system
     // reads (its default 4 KiB costs a fifth of the speed on a large package).
@@ -28,6 +25,18 @@ std::string FileMd5(const std::string& path) {
     // A read error is not the end of the file: a digest of part of it would be wrong.
     if (std::ferror(file.get())) return {};
     return Md5::ToHex(md5.Finish());
+}
+
+}  // namespace
+
+std::string FileMd5(const std::string& path) {
+    if (path.empty()) return {};
+    return DigestOf(FilePtr(std::fopen(path.c_str(), "rb")));
+}
+
+std::string FileMd5(const std::wstring& path) {
+    if (path.empty()) return {};
+    return DigestOf(FilePtr(_wfopen(path.c_str(), L"rb")));
 }
 
 }  // namespace Utils

@@ -1,7 +1,6 @@
 #include "utils/folders.h"
 
 #include <windows.h>
-#include <shlwapi.h>
 
 namespace Utils {
 namespace {
@@ -19,8 +18,9 @@ bool CreateFolder(const std::wstring& path) {
            (::GetLastError() == ERROR_ALREADY_EXISTS && IsFolder(path));
 }
 
-bool EnsureExists(const std::wstring& path) {
-    return ::PathFileExistsW(path.c_str()) || CreateFolder(path);
+// A file of that name is in the way, not a folder to go on with.
+bool EnsureFolder(const std::wstring& path) {
+    return IsFolder(path) || CreateFolder(path);
 }
 
 }  // namespace
@@ -41,10 +41,10 @@ bool CreateDirectories(const std::wstring& path) {
     if (path.starts_with(L"\\\\")) return false;
     size_t separator = path.find(L'\\');
     while (separator != std::wstring::npos) {
-        if (!EnsureExists(path.substr(0, separator + 1))) return false;
+        if (!EnsureFolder(path.substr(0, separator + 1))) return false;
         separator = path.find(L'\\', separator + 1);
     }
-    if (!path.empty() && !path.ends_with(L'\\') && !EnsureExists(path)) return false;
+    if (!path.empty() && !path.ends_with(L'\\') && !EnsureFolder(path)) return false;
     return true;
 }
 

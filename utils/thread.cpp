@@ -45,6 +45,7 @@ void SetThreadNameForDebugger(uint32_t threadId, const std::wstring& name) {
 void Thread::Create(void* argument, const std::wstring& name, Routine routine) {
     routine_ = std::move(routine);
     argument_ = argument;
+    cancelled_ = false;
     name_ = name;
     unsigned threadId = 0;
     handle_.Reset(reinterpret_cast<HANDLE>(
@@ -54,8 +55,22 @@ void Thread::Create(void* argument, const std::wstring& name, Routine routine) {
     SetThreadNameForDebugger(threadId_, name_);
 }
 
+void Thread::CancelIfNeverResumed() {
+    // The suspend count tells a thread still waiting for its first resume (it never ran)
+    // from one that runs or has ended; holding it suspended meanwhile keeps the answer
+    // true until it is acted upon.
+    const HANDLE thread = handle_.Get();
+    const DWORD previous = ::SuspendThread(thread);
+    if (previous == static_cast<DWORD>(-1)) return;
+    if (previous > 0) cancelled_ = true;
+    for (DWORD count = ::ResumeThread(thread); count != static_cast<DWORD>(-1) && count > 1;
+         count = ::ResumeThread(thread)) {
+    }
+}
+
 void Thread::Join() {
     if (!handle_) return;
+    CancelIfNeverResumed();
     ::WaitForSingleObject(handle_.Get(), INFINITE);
     handle_.Reset();
     threadId_ = 0xFFFFFFFF;
@@ -69,9 +84,11 @@ void Thread::Close() {
 
 unsigned __stdcall Thread::CallBack(void* self) {
     auto* thread = static_cast<Thread*>(self);
-    UTILS_LOG(L"Utils::Thread::CallBack", 101, L"THREAD BEGIN\r\n");
-    thread->routine_(thread->argument_);
-    UTILS_LOG(L"Utils::Thread::CallBack", 107, L"THREAD END\r\n");
+    if (!thread->cancelled_) {
+        UTILS_LOG(L"Utils::Thread::CallBack", 101, L"THREAD BEGIN\r\n");
+        thread->routine_(thread->argument_);
+        UTILS_LOG(L"Utils::Thread::CallBack", 107, L"THREAD END\r\n");
+    }
     _endthreadex(0);
     return 0;
 }

@@ -3,6 +3,7 @@
 // start and end in the debugger log.
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,7 +25,8 @@ public:
     // On failure Handle() stays null and the owner simply has no worker.
     void Create(void* argument, const std::wstring& name, Routine routine);
 
-    // Waits for the thread without limit; returns at once when there is none.
+    // Waits for the thread without limit; returns at once when there is none. A thread
+    // that was never resumed is let go without running the routine.
     void Join();
     // Join, then forget the name and the routine.
     void Close();
@@ -35,7 +37,11 @@ public:
 private:
     static unsigned __stdcall CallBack(void* self);
 
+    // Lets a thread that was never resumed end without running the routine.
+    void CancelIfNeverResumed();
+
     uint32_t threadId_ = 0;
+    std::atomic<bool> cancelled_{false};
     KernelHandle handle_;
     Routine routine_;
     void* argument_ = nullptr;

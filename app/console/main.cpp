@@ -2,9 +2,10 @@
 // The whole installation without a window, as the installer window runs it: the same
 // settings (configuration file beside this program, then the switches), the same checks
 // and records, the same pipeline. Every status code is printed as it arrives, one line
-// "code value text" in UTF-8. Exit code 0 after a finished install, 1 after a refusal
-// or a failed run. Usage reports go where the installer's go ("UsageServerUrl" in the
-// configuration file), the same reports the window sends for the same codes.
+// "code value text" (UTF-8 when the output is not a console). Exit code 0 after a
+// finished install, 1 after a refusal or a failed run. Usage reports go where the
+// installer's go ("UsageServerUrl" in the configuration file), the same reports the
+// window sends for the same codes.
 #include <windows.h>
 
 #include <curl/curl.h>
@@ -57,11 +58,18 @@ private:
     std::deque<StatusRecord> records_;
 };
 
-void WriteUtf8(const std::wstring& text) {
-    const std::string utf8 = Utils::WideToMultiByte(text, CP_UTF8);
+// On a console the text goes as characters, readable whatever its code page; into a
+// pipe or a file it goes as UTF-8.
+void WriteText(const std::wstring& text) {
+    const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
     DWORD written = 0;
-    ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), utf8.data(), static_cast<DWORD>(utf8.size()), &written,
-                nullptr);
+    if (::GetConsoleMode(output, &mode)) {
+        ::WriteConsoleW(output, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        return;
+    }
+    const std::string utf8 = Utils::WideToMultiByte(text, CP_UTF8);
+    ::WriteFile(output, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
 }
 
 // The shortest text that reads back as exactly the same double ("0.35", "-998").
@@ -72,7 +80,7 @@ std::wstring ShortestDecimal(double value) {
 }
 
 void PrintStatus(const StatusRecord& record) {
-    WriteUtf8(std::to_wstring(record.code) + L" " + ShortestDecimal(record.value) + L" " + record.text + L"\n");
+    WriteText(std::to_wstring(record.code) + L" " + ShortestDecimal(record.value) + L" " + record.text + L"\n");
 }
 
 const wchar_t* RefusalText(InstallRun::Refusal refusal) {
@@ -106,7 +114,7 @@ int RunInstall() {
     if (refusal != InstallRun::Refusal::None) {
         const bool namesFolder = refusal == InstallRun::Refusal::InvalidFolder ||
                                  refusal == InstallRun::Refusal::LowDiskSpace;
-        WriteUtf8(RefusalText(refusal) + (namesFolder ? folder : std::wstring()) + L"\n");
+        WriteText(RefusalText(refusal) + (namesFolder ? folder : std::wstring()) + L"\n");
         return 1;
     }
     state.InstallDir = folder;

@@ -109,9 +109,14 @@ void RecordStatus(InstallState& state, PackageReport& report, int32_t code, doub
     case IST_CODE_START:
         WriteSettingsIni(state);
         break;
-    case IST_CODE_INSTPATH:
-        state.InstallDir = PackageTextAsPath(text);
+    case IST_CODE_INSTPATH: {
+        // An empty report names no folder; the records keep the one this attempt chose
+        // (else the registry would record no folder and "set.ini" land in the working
+        // folder).
+        const std::wstring reported = PackageTextAsPath(text);
+        if (reported.find_first_not_of(L" \t") != std::wstring::npos) state.InstallDir = reported;
         break;
+    }
     case IST_CODE_EXEPATH:
         report.exePath = PackageTextAsPath(text);
         break;

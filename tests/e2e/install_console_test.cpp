@@ -235,6 +235,107 @@ TEST_F(InstallConsole, InstallFailureDeletesThePackage) {
     EXPECT_EQ(RegistryValue(L"InstallPath"), L"");
 }
 
+// The package file goes once the package has ended, whatever it printed and however
+// long it lingered after its last line: nothing of it is left when the console exits.
+TEST_F(InstallConsole, NoPackageFileIsLeftWhenTheRunEnds) {
+    struct Case {
+        const char* name;
+        std::string script;
+        DWORD exitCode;
+        const char* sequence;
+    };
+    const Case cases[] = {
+        {"success, then the package keeps running", "install\nline State=Success\nsleep 2000\n", 0,
+         "1001 1003 2001 2003"},
+        {"failure, then the package keeps running", "line State=Fail\nsleep 2000\nexit 1\n", 1, "1001 1003 2001 2004"},
+        {"silent success", "install\n", 0, "1001 1003 2001 2003"},
+        {"exit code without a verdict", "exit 5\n", 1, "1001 1003 2001 2004"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForgetInstall();
+        TestSupport::TempFolder temp;
+        const fs::path folder = temp.Path() / L"target";
+        const std::string name = UniqueName() + std::to_string(&c - cases) + ".exe";
+        const ConsoleRun run =
+            RunConsole(Switch(L"-downloadurl", PublishPackage(name, c.script)) + Switch(L"-installdir", folder.wstring()));
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_EQ(run.Sequence(), c.sequence) << run.output;
+        EXPECT_FALSE(fs::exists(folder / L"__Package_Vantorel.exe")) << run.output;
+    }
+}
+
+// An update in place: the old uninstaller reports success at once but removes the old
+// files a little later, as real uninstallers do. The new product must survive that.
+TEST_F(InstallConsole, AnUninstallerThatGoesOnAfterItsReportCannotRemoveTheNewProduct) {
+    TestSupport::TempFolder temp;
+    const fs::path folder = temp.Path() / L"Vantorel";
+    RecordOlderVersion(folder, "line State=Success\nsleep 2500\nremove\n");
+    const ConsoleRun run = RunConsole(Switch(L"-downloadurl", PublishPackage(UniqueName(), SuccessfulInstallScript(folder))) +
+                                      Switch(L"-installdir", folder.wstring()));
+    ASSERT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_EQ(run.Sequence(), "5003 1001 1003 2001 3000 3001 3003 2003") << run.output;
+    for (const wchar_t* file : {L"Vantorel.exe", L"uninst.ep", L"config.ini"}) {
+        EXPECT_TRUE(fs::exists(folder / file)) << fs::path(file).string() << " of the new version is gone";
+    }
+    EXPECT_EQ(RegistryValue(L"InstallPath"), folder.wstring());
+}
+
+// A package that reports an empty folder has not told where it went: the records keep
+// the folder this attempt installed into.
+TEST_F(InstallConsole, AnEmptyInstallPathKeepsTheChosenFolder) {
+    TestSupport::TempFolder temp;
+    const fs::path folder = temp.Path() / L"chosen";
+    const ConsoleRun run = RunConsole(
+        Switch(L"-downloadurl", PublishPackage(UniqueName(), "install\nline InstPath=\nline State=Success\n")) +
+        Switch(L"-installdir", folder.wstring()));
+    ASSERT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_EQ(RegistryValue(L"InstallPath"), folder.wstring());
+    EXPECT_TRUE(fs::exists(folder / L"set.ini"));
+}
+
+// On a console the lines are written as characters, so a Chinese text reads right
+// whatever the console's code page; through a pipe they stay UTF-8 (the other tests).
+TEST_F(InstallConsole, ChineseTextsReadRightOnAConsole) {
+    TestSupport::TempFolder temp;
+    const fs::path oldFolder = temp.Path() / L"old";
+    RecordOlderVersion(oldFolder, "line State=Fail\n");
+    // A console of this test's own, whatever it was started with.
+    ::FreeConsole();
+    ASSERT_TRUE(::AllocConsole());
+    ASSERT_TRUE(::SetConsoleOutputCP(936));
+    SECURITY_ATTRIBUTES inheritable = {sizeof(inheritable), nullptr, TRUE};
+    Utils::FileHandle screen(::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                           &inheritable, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(screen);
+    // The console's screen is the program's standard output, as in a command window.
+    std::wstring commandLine = Quoted((TestSupport::BinFolder() / L"VantorelPipeline.exe").wstring()) +
+                               L" -isenableappusage=false" + Switch(L"-downloadurl", L"http://127.0.0.1:9/none") +
+                               Switch(L"-installdir", (temp.Path() / L"new").wstring());
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = screen.Get();
+    startup.hStdError = screen.Get();
+    PROCESS_INFORMATION created = {};
+    ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                                 &created));
+    Utils::KernelHandle process(created.hProcess);
+    Utils::KernelHandle thread(created.hThread);
+    ASSERT_EQ(::WaitForSingleObject(process.Get(), kRunLimitMs), WAIT_OBJECT_0);
+    DWORD exitCode = 0;
+    ::GetExitCodeProcess(process.Get(), &exitCode);
+    EXPECT_EQ(exitCode, 1u);
+
+    CONSOLE_SCREEN_BUFFER_INFO info = {};
+    ASSERT_TRUE(::GetConsoleScreenBufferInfo(screen.Get(), &info));
+    std::wstring shown(static_cast<size_t>(info.dwSize.X) * info.dwSize.Y, L' ');
+    DWORD read = 0;
+    ASSERT_TRUE(::ReadConsoleOutputCharacterW(screen.Get(), shown.data(), static_cast<DWORD>(shown.size()), {0, 0}, &read));
+    EXPECT_NE(shown.find(L"5005 0 安装包卸载失败"), std::wstring::npos);
+    ::FreeConsole();
+}
+
 struct DownloaderChoice {
     int32_t downloadType;
     const char* downloader;

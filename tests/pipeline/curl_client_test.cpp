@@ -39,7 +39,8 @@ TEST_F(CurlClientTest, ProbesThenGetsTheFinalUrlWithItsHeaders) {
     EXPECT_EQ("GET", requests[1]["method"].asString());
     EXPECT_EQ("", requests[1]["range"].asString());
     EXPECT_EQ("keep-alive", requests[1]["connection"].asString());
-    EXPECT_EQ("gzip, deflate", requests[1]["accept_encoding"].asString());
+    // No content encoding is asked for: the bytes stored must be the package's own.
+    EXPECT_EQ("", requests[1]["accept_encoding"].asString());
     EXPECT_EQ("", requests[1]["user_agent"].asString());
 }
 

@@ -54,6 +54,13 @@ const CurlRow kCurlRows[] = {
      {"", "bytes=300000-", ""}},
     {"StallMidBodyEndsTheAttempt", "/f/stall=500000,times=1/{md5}/pkg", LR"(1001(1,"") 1003(0,"LibCurl"))", 2,
      {"", "bytes=500000-"}},
+    // A slow server that moves the file forward before every stall is no dead one: each
+    // such attempt costs what a cut-off transfer costs.
+    {"StallsAfterProgressEveryTime", "/f/stall=150000/{md5}/floor", LR"(1001(1,"") 1003(0,"LibCurl"))", 7,
+     {"", "bytes=150000-", "bytes=300000-"}},
+    // Asked for no encoding, the service sends the file as it is; asked for gzip, it
+    // would send compressed bytes that nothing here decodes.
+    {"ServiceThatCompressesWhenAsked", "/f/gzip/{md5}/pkg", LR"(1001(1,"") 1003(0,"LibCurl"))", 1},
 };
 
 class CurlDownloaderTable : public testing::TestWithParam<CurlRow> {

@@ -12,7 +12,7 @@
 namespace PipelineTests {
 
 std::string Md5Of(const std::filesystem::path& path) {
-    return Utils::FileMd5(Utils::WideToMultiByte(path.wstring(), Utils::kAnsiCodePage));
+    return Utils::FileMd5(path.wstring());
 }
 
 std::string ReadBytes(const std::filesystem::path& path, int64_t first, int64_t count) {

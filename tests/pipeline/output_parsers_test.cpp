@@ -55,8 +55,10 @@ TEST(PackageOutputParser, EveryKeyGivesItsCode) {
         {L"Error=" + kTooLong, {{2004, 1000.0, L""}}, 1000},
         {L"  Progress=0.5\nprogress=0.5\nUnknown=1\n\n", {}, 0},
         {L"Progress=0.5\nState=Success\n", {{2002, 0.5, L""}, {2003, 0.0, L""}}, 1},
-        {L"State=Fail\r\nState=Success\r\n", {{2004, 0.0, L"安装包安装失败"}, {2003, 0.0, L""}}, 1},
-        {L"State=Success\nError=late", {{2003, 0.0, L""}, {2004, 1000.0, L"late"}}, 1000},
+        // The first terminal line wins: a later verdict would contradict one already sent.
+        {L"State=Fail\r\nState=Success\r\n", {{2004, 0.0, L"安装包安装失败"}}, 1000},
+        {L"State=Success\nError=late", {{2003, 0.0, L""}}, 1},
+        {L"State=Success\nProgress=1\nState=Success\n", {{2003, 0.0, L""}, {2002, 1.0, L""}}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.text));
@@ -126,7 +128,8 @@ TEST(RemoverOutputParser, FourKeysInTheirOwnOrder) {
         // The package's other keys mean nothing to the remover.
         {L"InstPath=C:\\V\nMessage=hi\nTopShowDetention=1\n", {}, 0},
         {L"State=Success\nProgress=0.5\n", {{5003, 0.0, L""}, {5002, 0.5, L""}}, 1},
-        {L"Error=a\nState=Success\n", {{5005, 0.0, L"a"}, {5003, 0.0, L""}}, 1},
+        {L"Error=a\nState=Success\n", {{5005, 0.0, L"a"}}, 1000},
+        {L"State=Success\nState=Success\nError=b\nProgress=1\n", {{5003, 0.0, L""}, {5002, 1.0, L""}}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.text));
@@ -134,6 +137,26 @@ TEST(RemoverOutputParser, FourKeysInTheirOwnOrder) {
         RemoverOutputParser parser(recorder.Callback());
         EXPECT_EQ(parser.Parse(c.text), c.result);
         EXPECT_EQ(recorder.Records(), c.expected);
+    }
+}
+
+// A terminal line in a later block changes nothing either: one removal, one verdict,
+// so a second "State=Success" can never start a second download.
+TEST(OutputParsers, ALaterBlockCannotChangeTheVerdict) {
+    {
+        StatusRecorder recorder;
+        RemoverOutputParser parser(recorder.Callback());
+        EXPECT_EQ(parser.Parse(L"State=Success\r\n"), 1);
+        EXPECT_EQ(parser.Parse(L"State=Success\r\n"), 0);
+        EXPECT_EQ(parser.Parse(L"Error=late\r\nState=Fail\r\nProgress=0.9\r\n"), 0);
+        EXPECT_EQ(recorder.Records(), (std::vector<Status>{{5003, 0.0, L""}, {5002, 0.9, L""}}));
+    }
+    {
+        StatusRecorder recorder;
+        PackageOutputParser parser(recorder.Callback());
+        EXPECT_EQ(parser.Parse(L"State=Fail\r\n"), 1000);
+        EXPECT_EQ(parser.Parse(L"State=Success\r\nError=x\r\n"), 0);
+        EXPECT_EQ(recorder.Records(), (std::vector<Status>{{2004, 0.0, L"安装包安装失败"}}));
     }
 }
 

@@ -74,8 +74,18 @@ TEST(PackageRunner, ReportsWhatTheRealPackagePrints) {
          {kStart, kNoProgress, {2002, 0.5, L""}, {3009, 0.0, L"中\r"}, {2004, 0.0, L"安装包安装失败"}}},
         {"flood of output before the result", "flood 1048576\nline State=Success\n",
          {kStart, kNoProgress, {2003, 0.0, L""}}},
+        // A package that dies (or refuses) without saying so has not installed anything.
         {"exit without a terminal line", "line Progress=0.5\nexit 3\n",
+         {kStart, kNoProgress, {2002, 0.5, L""}, {2004, 3.0, L"安装包异常退出，退出码：3"}}},
+        {"zero exit without a terminal line", "line Progress=0.5\nexit 0\n",
          {kStart, kNoProgress, {2002, 0.5, L""}, {2003, 1.0, L""}}},
+        // Announced and used in one write, as a package prints them: the very next line
+        // is already UTF-8.
+        {"encoding for the very next line",
+         "write Encode=UTF8\\r\\nInstPath=C:\\\\\\xE4\\xB8\\xAD\\xE6\\x96\\x87\\r\\nState=Success\\r\\n\n",
+         {kStart, kNoProgress, {3000, 0.0, L"C:\\中文\r"}, {2003, 0.0, L""}}},
+        {"a verdict, then a contradicting one", "write State=Success\\r\\nError=late\\r\\n\nline State=Fail\n",
+         {kStart, kNoProgress, {2003, 0.0, L""}}},
         {"silent", "", {kStart, kNoProgress, {2003, 1.0, L""}}},
         // A code page the system does not have decodes as ANSI: the failure still counts.
         {"unknown code page", "line Encode=12345\nsleep 300\nline State=Fail\n",

@@ -68,6 +68,13 @@ TEST(Remover, ReportsWhatTheOldUninstallerPrints) {
         {"failure left in the pipe", "flood 65536\nline State=Fail\nexit 2\n",
          {kFound, {5005, 0.0, L"安装包卸载失败"}}},
         {"flood of output", "flood 1048576\nerrflood 1048576\nline State=Success\n", {kFound, {5003, 0.0, L""}}},
+        // One verdict per removal: a second success would start a second download.
+        {"a second verdict",
+         "line State=Success\nsleep 300\nline State=Success\nline Error=late\nline Progress=0.9\n",
+         {kFound, {5003, 0.0, L""}, {5002, 0.9, L""}}},
+        {"encoding for the very next line",
+         "write Encode=UTF8\\r\\nError=\\xE6\\x96\\x87\\xE4\\xBB\\xB6\\r\\n\n",
+         {kFound, {5005, 0.0, L"文件\r"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,12 +99,32 @@ TEST(Remover, TheUninstallerGetsExactlyTheBuiltCommandLine) {
     EXPECT_TRUE(removal.Remover().CommandLine().ends_with(L" -console=show _?=" + removal.OldFolder().wstring()));
 }
 
-TEST(Remover, CommandLineHasNoQuotes) {
+// The copy's path is quoted; the old folder after "_?=" stays last and unquoted, as the
+// uninstaller takes the rest of the line as its folder.
+TEST(Remover, CommandLineQuotesTheUninstallerOnly) {
     UnInstaller remover(nullptr, L"C:\\T\\Vantorel_un_asa.exe", L"D:\\Old");
     EXPECT_EQ(remover.BuildCommandLine(true, false),
-              L"C:\\T\\Vantorel_un_asa.exe /S -adminact=true -authorizationact=false -console=show _?=D:\\Old");
+              L"\"C:\\T\\Vantorel_un_asa.exe\" /S -adminact=true -authorizationact=false -console=show _?=D:\\Old");
     EXPECT_EQ(remover.BuildCommandLine(false, true),
-              L"C:\\T\\Vantorel_un_asa.exe /S -adminact=false -authorizationact=true -console=show _?=D:\\Old");
+              L"\"C:\\T\\Vantorel_un_asa.exe\" /S -adminact=false -authorizationact=true -console=show _?=D:\\Old");
+}
+
+// Unquoted, "C:\my dir\Vantorel_un_asa.exe" would first be tried as "C:\my.exe": whoever
+// could put a program there would have it run with the installer's rights.
+TEST(Remover, AProgramPlantedBeforeTheSpaceIsNotRun) {
+    TestSupport::TempFolder folder;
+    const auto copyFolder = folder.Path() / L"my dir";
+    std::filesystem::create_directories(copyFolder);
+    const auto copy = FixtureScripts::Write(L"fake_uninstaller.exe", copyFolder / L"Vantorel_un_asa.exe", "cmdline\n");
+    const auto plantedMark = folder.Path() / L"planted.cmdline";
+    FixtureScripts::Write(L"fake_uninstaller.exe", folder.Path() / L"my.exe",
+                          "cmdline " + FixtureScripts::Text(plantedMark.wstring()) + "\n");
+    StatusRecorder recorder;
+    UnInstaller remover(recorder.Callback(), copy.wstring(), (folder.Path() / L"Old").wstring());
+    remover.StartRemoval();
+    ASSERT_TRUE(remover.WaitForWorker(kRunLimitMs));
+    EXPECT_FALSE(std::filesystem::exists(plantedMark)) << "the planted program ran";
+    EXPECT_TRUE(std::filesystem::exists(copy.wstring() + L".cmdline")) << "the uninstaller did not run";
 }
 
 TEST(Remover, MissingOrUnstartableUninstaller) {

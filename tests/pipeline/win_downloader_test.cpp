@@ -44,6 +44,36 @@ TEST(WinDownloader, FailedAttemptsEndWithTheLastResult) {
     EXPECT_EQ(L"URLDownloadToFile", events[1].text);
 }
 
+// The system's download service stores whatever the server answers. What it stored
+// counts only when the answer was no error and the file matches the digest the final
+// URL carries, as with the other downloaders.
+TEST(WinDownloader, NeverTakesAnErrorPageOrAWrongFileForThePackage) {
+    const struct {
+        const char* name;
+        const char* route;
+        const wchar_t* sequence;
+    } rows[] = {
+        {"error status", "/f/getstatus=404/{md5}/pkg", nullptr},
+        {"redirected to a wrong digest", "/upper/pkg",
+         LR"(1001(1,"") 1006(0,"URLDownloadToFile文件md5校验失败") 1005(0,"URLDownloadToFile") | 1001(1,"") 1006(0,"URLDownloadToFile文件md5校验失败") 1004(0,"URLDownloadToFile"))"},
+        {"server hangs up half-way", "/f/drop=300000/{md5}/pkg", nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        PackageFolder folder;
+        StatusRecorder recorder;
+        CWinDownloader downloader(recorder.Callback(), DownloadService::Get().WideUrl(row.route), folder.PackagePath());
+        ASSERT_TRUE(recorder.RunToEnd(downloader));
+        const std::vector<StatusEvent> events = recorder.Events();
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(DL_CODE_FAIL, events.back().code) << recorder.Sequence();
+        if (row.sequence) {
+            EXPECT_EQ(row.sequence, recorder.Sequence());
+        }
+        EXPECT_FALSE(fs::exists(folder.PackagePath())) << "what the failed download stored is left as the package";
+    }
+}
+
 TEST(WinDownloader, RequestUrlIsFormEncodedUtf8) {
     const struct {
         const wchar_t* url;
@@ -63,7 +93,8 @@ TEST(WinDownloader, ServerSeesTheEncodedPath) {
     StatusRecorder recorder;
     CWinDownloader downloader(recorder.Callback(), service.WideUrl("/echo/a b/") + L"\u00e9", folder.PackagePath());
     ASSERT_TRUE(recorder.RunToEnd(downloader));
-    EXPECT_EQ(LR"(1001(1,"") 1003(0,"URLDownloadToFile"))", recorder.Sequence());
+    EXPECT_EQ(LR"(1001(1,"") 1006(0,"URLDownloadToFile获取url-md5失败") 1003(0,"URLDownloadToFile"))",
+              recorder.Sequence());
     const Json::Value gets = service.RequestsWith("GET");
     ASSERT_FALSE(gets.empty());
     EXPECT_EQ("/echo/a+b/%C3%A9", gets[0]["path"].asString());

@@ -52,14 +52,14 @@ void StartHostProgram(const std::string& program, const std::wstring& arguments)
     }
 }
 
-HttpReply HttpRequest(const std::string& url, const std::string* postBody) {
+HttpReply HttpRequest(const std::string& url, const std::string* postBody, long limitSeconds) {
     HttpReply reply;
     CURL* curl = curl_easy_init();
     if (!curl) return reply;
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendReply);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, limitSeconds);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     if (postBody) {
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, postBody->c_str());
@@ -72,7 +72,7 @@ HttpReply HttpRequest(const std::string& url, const std::string* postBody) {
 
 bool WaitUntilAnswering(const std::string& url, unsigned timeoutMs) {
     for (unsigned waited = 0; waited < timeoutMs; waited += 100) {
-        if (HttpRequest(url).status == 200) return true;
+        if (HttpRequest(url, nullptr, 5).status == 200) return true;
         ::Sleep(100);
     }
     return false;

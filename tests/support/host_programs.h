@@ -19,8 +19,10 @@ struct HttpReply {
     long status = -1;
     std::string body;
 };
-// A plain GET (or a POST of postBody) with a 10 s limit; status -1 when it failed.
-HttpReply HttpRequest(const std::string& url, const std::string* postBody = nullptr);
+// A plain GET (or a POST of postBody); status -1 when it failed or took longer than
+// limitSeconds. The limit is generous: publishing a 21 MiB package to a test service on
+// a loaded machine can take well over ten seconds.
+HttpReply HttpRequest(const std::string& url, const std::string* postBody = nullptr, long limitSeconds = 120);
 
 // Polls url until it answers 200, up to timeoutMs.
 bool WaitUntilAnswering(const std::string& url, unsigned timeoutMs);

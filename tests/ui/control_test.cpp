@@ -2,9 +2,15 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <cwchar>
+#include <string>
+
 #include "tests/ui/test_controls.h"
 #include "tests/ui/test_window.h"
+#include "ui/core/attribute_table.h"
 #include "ui/core/control.h"
+#include "ui/core/value_grammar.h"
 
 namespace {
 
@@ -66,6 +72,188 @@ TEST(ControlAttributes, CommonAttributes) {
     ordered.SetAttribute(L"width", L"10");
     EXPECT_EQ(ordered.GetFixedWidth(), 10);
     EXPECT_EQ(ordered.GetFixedHeight(), 0);
+}
+
+// A child taken out without being deleted leaves the window for good and can be added
+// to another container.
+TEST(ControlTree, RemovingWithoutDestroyingDetachesTheChildFromTheWindow) {
+    TestWindow window;
+    auto* root = new TestContainer();
+    auto* box = new TestContainer();
+    auto* inner = new TestButton();
+    inner->SetName(L"inner");
+    box->Add(inner);
+    root->Add(box);
+    auto* other = new TestContainer();
+    root->Add(other);
+    CWindowManagerUI& manager = window.Manager();
+    ASSERT_TRUE(manager.AttachRoot(root));
+    manager.SetFocus(inner, false);
+    ASSERT_TRUE(manager.SetTimer(inner, 7, 60000));
+    manager.AddOptionGroup(L"group", inner);
+    bool deleted = false;
+    inner->destroyHandlers.push_back([&](CControlUI&) {
+        deleted = true;
+        return true;
+    });
+
+    ASSERT_TRUE(root->Remove(box, true));
+    EXPECT_FALSE(deleted);
+    EXPECT_EQ(root->GetCount(), 1);
+    EXPECT_EQ(box->GetManager(), nullptr);
+    EXPECT_EQ(box->GetParent(), nullptr);
+    EXPECT_EQ(inner->GetManager(), nullptr);
+    EXPECT_EQ(inner->GetParent(), box);
+    EXPECT_EQ(manager.GetFocus(), nullptr);
+    EXPECT_EQ(manager.FindControlByName(L"inner"), nullptr);
+    EXPECT_EQ(manager.GetOptionGroup(L"group"), nullptr);
+    EXPECT_FALSE(manager.KillTimer(inner, 7));
+
+    ASSERT_TRUE(other->Add(box));
+    EXPECT_EQ(inner->GetManager(), &manager);
+    EXPECT_EQ(manager.FindControlByName(L"inner"), inner);
+    EXPECT_FALSE(other->RemoveAt(5, true));
+    ASSERT_TRUE(other->RemoveAt(0));
+    EXPECT_TRUE(deleted);
+}
+
+TEST(ControlTree, MovingChildrenReordersThem) {
+    TestContainer parent;
+    CControlUI* items[4];
+    for (CControlUI*& item : items) {
+        item = new CControlUI();
+        parent.Add(item);
+    }
+    EXPECT_TRUE(parent.MoveItem(items[0], 2));
+    EXPECT_EQ(parent.GetItemIndex(items[0]), 2);
+    EXPECT_EQ(parent.GetItemAt(0), items[1]);
+    EXPECT_TRUE(parent.MoveItems(items[1], 2, 2));  // [1, 2] behind [0, 3]
+    EXPECT_EQ(parent.GetItemAt(0), items[0]);
+    EXPECT_EQ(parent.GetItemAt(1), items[3]);
+    EXPECT_EQ(parent.GetItemAt(2), items[1]);
+    EXPECT_EQ(parent.GetItemAt(3), items[2]);
+    CControlUI stranger;
+    EXPECT_FALSE(parent.MoveItem(&stranger, 0));
+    EXPECT_FALSE(parent.MoveItem(items[0], 4));
+}
+
+// Rectangles take any one separator character; so do the four-value forms of
+// "bordersize" and "float".
+TEST(ControlAttributes, FourValueFormsTakeAnySeparator) {
+    const struct {
+        const wchar_t* value;
+        RECT border;
+    } borders[] = {
+        {L"2", {2, 2, 2, 2}},
+        {L"1,0,3,0", {1, 0, 3, 0}},
+        {L"1;0;3;0", {1, 0, 3, 0}},
+        {L"1, 0, 3, 0", {1, 0, 3, 0}},
+        {L"1 0 3 0", {1, 0, 3, 0}},
+    };
+    for (const auto& c : borders) {
+        SCOPED_TRACE(std::string(c.value, c.value + wcslen(c.value)));
+        CControlUI control;
+        control.SetAttribute(L"bordersize", c.value);
+        EXPECT_TRUE(SameRect(control.GetBorderSize(), c.border));
+    }
+    const struct {
+        const wchar_t* value;
+        bool floating;
+        double left;
+        double right;
+    } floats[] = {
+        {L"true", true, 0, 0},
+        {L"false", false, 0, 0},
+        {L"0.5,0,0.5,0", true, 0.5, 0.5},
+        {L"0.5;0;0.25;0", true, 0.5, 0.25},
+        {L"0.5 0 0.25 0", true, 0.5, 0.25},
+    };
+    for (const auto& c : floats) {
+        SCOPED_TRACE(std::string(c.value, c.value + wcslen(c.value)));
+        CControlUI control;
+        control.SetAttribute(L"float", c.value);
+        EXPECT_EQ(control.IsFloat(), c.floating);
+        EXPECT_DOUBLE_EQ(control.GetFloatFractions().left, c.left);
+        EXPECT_DOUBLE_EQ(control.GetFloatFractions().right, c.right);
+    }
+}
+
+// Paints a control on white and tells which pixels changed.
+class PaintedControl {
+public:
+    explicit PaintedControl(CControlUI& control) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = 20;
+        info.bmiHeader.biHeight = -20;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        dc_ = ::CreateCompatibleDC(nullptr);
+        bitmap_ = ::CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
+        old_ = ::SelectObject(dc_, bitmap_);
+        for (int i = 0; i < 400; ++i) bits_[i] = 0xFFFFFF;
+        control.SetPos({0, 0, 20, 20}, false);
+        control.Paint(dc_, {0, 0, 20, 20}, nullptr);
+        ::GdiFlush();
+    }
+    ~PaintedControl() {
+        ::SelectObject(dc_, old_);
+        ::DeleteObject(bitmap_);
+        ::DeleteDC(dc_);
+    }
+    uint32_t At(int x, int y) const { return bits_[y * 20 + x] & 0xFFFFFF; }
+
+private:
+    HDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ old_;
+    uint32_t* bits_ = nullptr;
+};
+
+TEST(ControlPainting, AFocusBorderColourAloneDrawsNoBorderWhileUnfocused) {
+    const struct {
+        const wchar_t* attributes;
+        uint32_t edge;
+    } cases[] = {
+        {L"bordersize=\"1\" focusbordercolor=\"#FF0000FF\"", 0xFFFFFF},
+        {L"bordersize=\"1,1,1,2\" focusbordercolor=\"#FF0000FF\"", 0xFFFFFF},
+        {L"bordersize=\"1\" bordercolor=\"#FFFF0000\" focusbordercolor=\"#FF0000FF\"", 0xFF0000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.attributes, c.attributes + wcslen(c.attributes)));
+        CControlUI control;
+        control.ApplyAttributeList(c.attributes);
+        PaintedControl painted(control);
+        EXPECT_EQ(painted.At(0, 10), c.edge);
+        EXPECT_EQ(painted.At(10, 0), c.edge);
+        EXPECT_EQ(painted.At(10, 10), 0xFFFFFFu);
+    }
+}
+
+// A class extending the base's attributes with its own table, as control classes do.
+class Gauge : public CControlUI {
+public:
+    void SetAttribute(std::wstring_view name, std::wstring_view value) override {
+        static const AttributeTable<Gauge> table = {
+            {L"level", [](Gauge& self, std::wstring_view v) { self.level = ParseInteger(v); }},
+            // Replaces the base's handling of the same name.
+            {L"text", [](Gauge& self, std::wstring_view v) { self.SetText(L"gauge:" + std::wstring(v)); }},
+        };
+        if (!table.Apply(*this, name, value)) CControlUI::SetAttribute(name, value);
+    }
+    int level = 0;
+};
+
+TEST(ControlAttributes, DerivedTablesExtendAndOverrideTheBase) {
+    Gauge gauge;
+    gauge.ApplyAttributeList(L"level=\"7\" text=\"a\" width=\"30\" colour=\"red\"");
+    EXPECT_EQ(gauge.level, 7);
+    EXPECT_EQ(gauge.GetText(), L"gauge:a");
+    EXPECT_EQ(gauge.GetFixedWidth(), 30);  // the base's table
+    ASSERT_NE(gauge.GetCustomAttribute(L"colour"), nullptr);  // nobody's: kept
+    EXPECT_EQ(*gauge.GetCustomAttribute(L"colour"), L"red");
+    EXPECT_EQ(gauge.GetCustomAttribute(L"level"), nullptr);
 }
 
 TEST(ControlTree, VirtualWindowAndInterfaces) {

@@ -113,6 +113,9 @@ TEST(CreateDirectories, RefusesPathsItCannotOrMustNotCreate) {
         {"forward slash inside a name", temp + L"\\a/b\\c", temp + L"\\a"},
         {"network share", L"\\\\server\\share\\folder", L""},
         {"a file in the way", temp + L"\\file\\sub", temp + L"\\file\\sub"},
+        // The install-folder check relies on this: a file is no folder to install into.
+        {"the path names a file", temp + L"\\file", L""},
+        {"the path names a file, with a trailing backslash", temp + L"\\file\\", L""},
         {"empty path", L"", L""},
     };
     for (const auto& c : cases) {

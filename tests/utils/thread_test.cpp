@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
 #include "utils/thread.h"
 
@@ -69,6 +70,29 @@ TEST(Thread, DestructorJoinsARunningThread) {
         ::ResumeThread(thread.Handle());
     }
     EXPECT_TRUE(finished);
+}
+
+// An owner may give up a worker it created but never started (its start-up failed
+// half-way, say): closing must not wait for a thread that can never run to its end,
+// and the routine must not run behind the owner's back.
+TEST(Thread, ANeverResumedThreadClosesWithoutRunningItsRoutine) {
+    std::atomic<bool> ran{false};
+    std::atomic<bool> closed{false};
+    std::thread closer([&ran, &closed] {
+        Utils::Thread thread;
+        thread.Create(&ran, L"ABDEF", [](void* argument) { *static_cast<std::atomic<bool>*>(argument) = true; });
+        ASSERT_NE(thread.Handle(), nullptr);
+        thread.Close();
+        closed = true;
+    });
+    // A hang guard, not a timing check: the close either returns or never does.
+    for (int waited = 0; !closed && waited < 300; ++waited) ::Sleep(100);
+    if (!closed) {
+        closer.detach();
+        FAIL() << "Close waited for a thread that was never resumed";
+    }
+    closer.join();
+    EXPECT_FALSE(ran);
 }
 
 TEST(Thread, NamingWithoutADebuggerDoesNotRaiseIntoTheProgram) {

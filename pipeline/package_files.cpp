@@ -1,0 +1,45 @@
+#include "pipeline/package_files.h"
+
+#include <windows.h>
+
+namespace Pipeline {
+namespace {
+
+constexpr int kDeleteAttempts = 10;
+constexpr DWORD kDeletePauseMs = 200;
+
+bool IsGone(const std::wstring& path) {
+    return ::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
+           (::GetLastError() == ERROR_FILE_NOT_FOUND || ::GetLastError() == ERROR_PATH_NOT_FOUND);
+}
+
+}  // namespace
+
+int64_t FileSize(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (path.empty() || !::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return -1;
+    }
+    return (static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+void RemoveFile(const std::wstring& path) {
+    if (!path.empty()) ::DeleteFileW(path.c_str());
+}
+
+bool MoveOver(const std::wstring& from, const std::wstring& to) {
+    return ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) != 0;
+}
+
+bool DeleteRunPackage(const std::wstring& path) {
+    if (path.empty()) return true;
+    for (int attempt = 0; attempt < kDeleteAttempts; ++attempt) {
+        if (::DeleteFileW(path.c_str()) || IsGone(path)) return true;
+        ::Sleep(kDeletePauseMs);
+    }
+    ::MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    return false;
+}
+
+}  // namespace Pipeline

@@ -1,0 +1,24 @@
+#pragma once
+// File work on the package and its part files. Every path is wide: an install folder
+// may hold characters the ANSI code page cannot spell.
+#include <cstdint>
+#include <string>
+
+namespace Pipeline {
+
+// Size of a file, 64-bit; -1 when it cannot be read (missing, or a folder).
+int64_t FileSize(const std::wstring& path);
+
+// Deletes the file; a missing file is fine.
+void RemoveFile(const std::wstring& path);
+
+// Puts `from` in the place of `to`, replacing a file there; false when it could not.
+bool MoveOver(const std::wstring& from, const std::wstring& to);
+
+// Deletes a package that was just run: a program that has only just ended may still be
+// held open for a moment (by the system, a scanner), so the deletion is retried for a
+// short while, and when the file still stays it is deleted at the next restart. True
+// when it is gone now.
+bool DeleteRunPackage(const std::wstring& path);
+
+}  // namespace Pipeline
