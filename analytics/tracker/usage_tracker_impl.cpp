@@ -57,7 +57,9 @@ void UsageTrackerImpl::init() {
     if (appVersion_.empty()) fail("appVersion is empty", __LINE__);
     if (appStore_.empty()) fail("appStore is empty", __LINE__);
     context_->pending = 0;
-    if (!ResolveFiles(*context_, appName_)) fail("the data directory cannot be created", __LINE__);
+    // A data folder that cannot be created costs the saved identity (a new id each run)
+    // and the kept records, not the reports themselves.
+    ResolveFiles(*context_, appName_);
     if (serverUrl_.empty()) serverUrl_ = kDefaultServerUrl;
     {
         const std::lock_guard lock(identityLock_);
