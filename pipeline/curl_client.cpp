@@ -10,8 +10,8 @@
 #include "pipeline/curl_request_options.h"
 #include "pipeline/package_files.h"
 #include "pipeline/part_file.h"
-#include "pipeline/tls_trust.h"
 #include "utils/debug_log.h"
+#include "utils/tls_trust.h"
 
 using Pipeline::CurlHandle;
 
@@ -109,7 +109,7 @@ int32_t CurlClient::Transfer() {
     options |= curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     options |= curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, Pipeline::kConnectTimeoutSeconds);
     options |= Pipeline::LimitStalls(curl);
-    options |= Pipeline::RequireTrustedServer(curl, realUrl_);
+    options |= Utils::RequireTrustedServer(curl, realUrl_);
     options |= Pipeline::UseLargeReceiveBuffer(curl);
     resumeOffset_ = file.Offset();
     if (resumeOffset_ > 0) {

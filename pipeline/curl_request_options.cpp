@@ -1,8 +1,8 @@
 #include "pipeline/curl_request_options.h"
 
 #include "pipeline/curl_handles.h"
-#include "pipeline/tls_trust.h"
 #include "utils/code_page.h"
+#include "utils/tls_trust.h"
 
 namespace Pipeline {
 
@@ -42,7 +42,7 @@ int SetHeaderProbeOptions(CURL* handle, const std::string& url, curl_xferinfo_ca
     // Without these a silent server or a destroyed downloader would leave a probe
     // waiting for ever.
     options |= LimitStalls(handle);
-    options |= RequireTrustedServer(handle, url);
+    options |= Utils::RequireTrustedServer(handle, url);
     options |= curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     options |= curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, abortProbe);
     options |= curl_easy_setopt(handle, CURLOPT_XFERINFODATA, owner);

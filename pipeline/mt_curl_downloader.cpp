@@ -11,9 +11,9 @@
 #include "pipeline/status_callback.h"
 #include "pipeline/part_ranges.h"
 #include "pipeline/retry_budget.h"
-#include "pipeline/tls_trust.h"
 #include "utils/debug_log.h"
 #include "utils/file_md5.h"
+#include "utils/tls_trust.h"
 #include "utils/url_text.h"
 
 namespace {
@@ -213,7 +213,7 @@ int32_t CMTCurlDownloader::downloadExe(DownloadPartNode& node) {
     options |= curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     options |= curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, Pipeline::kConnectTimeoutSeconds);
     options |= Pipeline::LimitStalls(curl);
-    options |= Pipeline::RequireTrustedServer(curl, node.url);
+    options |= Utils::RequireTrustedServer(curl, node.url);
     options |= Pipeline::UseLargeReceiveBuffer(curl);
     options |= curl_easy_setopt(curl, CURLOPT_RANGE, range.c_str());
     if (options != 0) return node.state = options;

@@ -19,9 +19,24 @@ std::atomic<bool> lastSendSucceeded{false};
 
 bool LastSendSucceeded() { return lastSendSucceeded.load(); }
 
-bool RecordSender::Send(const std::string& batchJson) {
+bool RefusesTheBatch(long status) {
+    switch (status) {
+    case 401:  // credentials
+    case 403:
+    case 404:  // a wrong or moved endpoint
+    case 405:
+    case 407:  // a proxy's credentials
+    case 408:  // the pace, not the content
+    case 429:
+        return false;
+    default:
+        return status >= 400 && status <= 499;
+    }
+}
+
+SendResult RecordSender::Send(const std::string& batchJson) {
     const std::optional<std::string> body = BuildUploadBody(batchJson);
-    if (!body) return false;
+    if (!body) return {};
     const HttpResponse response = SdkHttpClient::Post(serverUrl_, *body);
     const bool ok = response.status == 200;
     if (!ok) {
@@ -29,7 +44,7 @@ bool RecordSender::Send(const std::string& batchJson) {
         WriteDiagnostic("UsageAnalytics SDK send failed: " + response.body);
     }
     lastSendSucceeded.store(ok);
-    return ok;
+    return {ok, response.status};
 }
 
 }  // namespace usage_analytics

@@ -73,7 +73,14 @@ bool RecordStore::FlushBatch() {
                          std::make_move_iterator(records_.begin() + static_cast<ptrdiff_t>(count)));
             records_.erase(records_.begin(), records_.begin() + static_cast<ptrdiff_t>(count));
         }
-        if (sender_->Send(JoinAsJsonArray(batch))) return true;
+        const SendResult sent = sender_->Send(JoinAsJsonArray(batch));
+        if (sent.accepted) return true;
+        if (RefusesTheBatch(sent.status)) {
+            // Put back, it would be refused again at the front of every later upload.
+            WriteDiagnostic("UsageAnalytics SDK dropped " + std::to_string(batch.size()) +
+                            " records the server refused (status " + std::to_string(sent.status) + ")");
+            return false;
+        }
     } catch (const std::exception& error) {
         WriteDiagnostic(std::string("Exception when flush failed: (") + error.what() + ") ");
     }

@@ -43,7 +43,7 @@ public:
         : superProperties(PresetSuperProperties()),
           distinctId(distinctId),
           isLoginId(isLoginId),
-          store(serverUrl, stagingFilePath),
+          store(std::make_shared<RecordStore>(serverUrl, stagingFilePath)),
           trackIds(static_cast<uint32_t>(std::time(nullptr))) {}
 
     bool AddEvent(const std::string& type, const std::string& eventName, const PropertiesNode& properties,
@@ -52,7 +52,8 @@ public:
     PropertiesNode superProperties;
     std::string distinctId;
     bool isLoginId;
-    RecordStore store;
+    // Shared with uploads in progress, which run without the instance lock.
+    std::shared_ptr<RecordStore> store;
     TrackIdGenerator trackIds;
 };
 
@@ -93,18 +94,35 @@ bool SdkState::AddEvent(const std::string& type, const std::string& eventName, c
     if (type == "track" || type == "track_signup") record.Set("event", ValueNode::String(eventName));
     if (type == "track_signup") record.Set("original_id", ValueNode::String(previousId));
 
-    store.Add(record);
+    store->Add(record);
     return true;
 }
 
-// Readers (events, uploads) share the lock; Init, Shutdown and identity or super
-// property changes take it alone, so they never race an event being built.
-std::shared_mutex instanceLock;
-std::unique_ptr<SdkState> instance;
+// Events share the lock; Init, Shutdown and identity or super property changes take it
+// alone, so they never race an event being built. Uploads hold no part of it: a writer
+// waiting behind a slow request would hold up every event behind it.
+struct ProcessState {
+    std::shared_mutex lock;
+    std::unique_ptr<SdkState> instance;
+};
+
+// Never destroyed: the client may be shut down from another static object's destructor,
+// and the linker decides whether that runs before or after ours would.
+ProcessState& Process() {
+    static auto* const state = new ProcessState;
+    return *state;
+}
+
+std::shared_ptr<RecordStore> CurrentStore() {
+    ProcessState& process = Process();
+    const std::shared_lock lock(process.lock);
+    return process.instance ? process.instance->store : nullptr;
+}
 
 bool AddProfileEvent(const std::string& type, const PropertiesNode& properties) {
-    const std::shared_lock lock(instanceLock);
-    return instance && instance->AddEvent(type, "", properties, instance->distinctId, "");
+    ProcessState& process = Process();
+    const std::shared_lock lock(process.lock);
+    return process.instance && process.instance->AddEvent(type, "", properties, process.instance->distinctId, "");
 }
 
 template <typename Fill>
@@ -119,26 +137,35 @@ bool AddOneValueProfileEvent(const std::string& type, Fill fill) {
 bool Sdk::Init(const std::string& stagingFilePath, const std::string& serverUrl, const std::string& distinctId,
                bool isLoginId) {
     if (!CheckId("Distinct ID", distinctId)) return false;
-    const std::unique_lock lock(instanceLock);
-    if (!instance) instance = std::make_unique<SdkState>(stagingFilePath, serverUrl, distinctId, isLoginId);
+    ProcessState& process = Process();
+    const std::unique_lock lock(process.lock);
+    if (!process.instance) {
+        process.instance = std::make_unique<SdkState>(stagingFilePath, serverUrl, distinctId, isLoginId);
+    }
     return true;
 }
 
 void Sdk::Shutdown() {
-    const std::unique_lock lock(instanceLock);
-    if (!instance) return;
-    instance->store.Close();
-    instance.reset();
+    std::unique_ptr<SdkState> closing;
+    {
+        ProcessState& process = Process();
+        const std::unique_lock lock(process.lock);
+        closing = std::move(process.instance);
+    }
+    // Outside the lock: Close waits for an upload in progress to end.
+    if (closing) closing->store->Close();
 }
 
 bool Sdk::IsInitialized() {
-    const std::shared_lock lock(instanceLock);
-    return instance != nullptr;
+    ProcessState& process = Process();
+    const std::shared_lock lock(process.lock);
+    return process.instance != nullptr;
 }
 
 bool Sdk::Track(const std::string& eventName, const PropertiesNode& properties) {
-    const std::shared_lock lock(instanceLock);
-    return instance && instance->AddEvent("track", eventName, properties, instance->distinctId, "");
+    ProcessState& process = Process();
+    const std::shared_lock lock(process.lock);
+    return process.instance && process.instance->AddEvent("track", eventName, properties, process.instance->distinctId, "");
 }
 
 bool Sdk::TrackActivity(const PropertiesNode& properties) {
@@ -153,7 +180,9 @@ bool Sdk::TrackLaunch() { return Track("QmEventLaunch", PropertiesNode()); }
 bool Sdk::Login(const std::string& loginId) {
     // An empty or oversized login id would leave every later record without a usable identity.
     if (!CheckId("Distinct ID", loginId)) return false;
-    const std::unique_lock lock(instanceLock);
+    ProcessState& process = Process();
+    const std::unique_lock lock(process.lock);
+    SdkState* instance = process.instance.get();
     if (!instance) return false;
     const bool recorded = instance->AddEvent("track_signup", "$SignUp", PropertiesNode(), loginId,
                                              instance->distinctId);
@@ -206,23 +235,25 @@ bool Sdk::ProfileSetOnceConsumption(double value) {
 }
 
 void Sdk::RegisterSuperProperties(const PropertiesNode& properties) {
-    const std::unique_lock lock(instanceLock);
-    if (instance) instance->superProperties.Merge(properties);
+    ProcessState& process = Process();
+    const std::unique_lock lock(process.lock);
+    if (process.instance) process.instance->superProperties.Merge(properties);
 }
 
 void Sdk::ClearSuperProperties() {
-    const std::unique_lock lock(instanceLock);
-    if (instance) instance->superProperties = PresetSuperProperties();
+    ProcessState& process = Process();
+    const std::unique_lock lock(process.lock);
+    if (process.instance) process.instance->superProperties = PresetSuperProperties();
 }
 
 bool Sdk::FlushBatch() {
-    const std::shared_lock lock(instanceLock);
-    return instance && instance->store.FlushBatch();
+    const std::shared_ptr<RecordStore> store = CurrentStore();
+    return store && store->FlushBatch();
 }
 
 bool Sdk::FlushAll() {
-    const std::shared_lock lock(instanceLock);
-    return instance && instance->store.FlushAll();
+    const std::shared_ptr<RecordStore> store = CurrentStore();
+    return store && store->FlushAll();
 }
 
 }  // namespace usage_analytics

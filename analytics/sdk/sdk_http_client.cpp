@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "analytics/sdk/diagnostics.h"
+#include "utils/tls_trust.h"
 
 namespace usage_analytics {
 
@@ -48,8 +49,8 @@ HttpResponse SdkHttpClient::Perform(const std::string& url, const std::string& b
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
+    // The records carry device ids: they go only to a server the system trusts.
+    Utils::RequireTrustedServer(curl, url);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendToBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);

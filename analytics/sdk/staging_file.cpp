@@ -4,13 +4,11 @@
 
 #include <fstream>
 
+#include "analytics/sdk/record_line.h"
+
 namespace usage_analytics {
 
 namespace {
-
-bool IsRecordLine(const std::string& line) {
-    return !line.empty() && line.front() == '{' && line.back() == '}';
-}
 
 }  // namespace
 
@@ -21,7 +19,7 @@ std::vector<std::string> TakeStagedRecords(const std::string& path, size_t limit
     std::string line;
     while (limit > 0 && std::getline(file, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!IsRecordLine(line)) continue;
+        if (!IsUploadableRecord(line)) continue;
         kept.push_back(std::move(line));
         if (kept.size() > limit) kept.pop_front();
     }

@@ -7,7 +7,8 @@
 
 namespace usage_analytics {
 
-// Reads the record lines of the file, keeping at most the newest `limit` in file
+// Reads the record lines of the file (lines that are not one JSON object in well-formed
+// UTF-8 are dropped), keeping at most the newest `limit` in file
 // order, then empties the file. A missing or unreadable file yields nothing and is
 // left as it is.
 std::vector<std::string> TakeStagedRecords(const std::string& path, size_t limit);

@@ -3,7 +3,9 @@
 // settings (configuration file beside this program, then the switches), the same checks
 // and records, the same pipeline. Every status code is printed as it arrives, one line
 // "code value text" (UTF-8 when the output is not a console). Exit code 0 after a
-// finished install, 1 after a refusal or a failed run.
+// finished install, 1 after a refusal or a failed run. Usage reports go where the
+// installer's go ("UsageServerUrl" in the configuration file), the same reports the
+// window sends for the same codes.
 #include <windows.h>
 
 #include <curl/curl.h>
@@ -15,7 +17,9 @@
 #include <string>
 
 #include "app/install_run/install_run.h"
+#include "app/install_run/usage_status_reports.h"
 #include "app/install_state/install_state.h"
+#include "app/reports/usage_reports.h"
 #include "app/settings/installer_config.h"
 #include "pipeline/download_installer.h"
 #include "pipeline/status_callback.h"
@@ -96,7 +100,6 @@ const wchar_t* RefusalText(InstallRun::Refusal refusal) {
 }
 
 int RunInstall() {
-    Settings::ApplyCommandLine(g_InstallerConfig, ::GetCommandLineW());
     const auto switches = Settings::CommandLineSwitches(::GetCommandLineW());
 
     InstallState state;
@@ -118,6 +121,7 @@ int RunInstall() {
 
     StatusQueue queue;
     InstallRun::PackageReport report;
+    InstallRun::UsageStatusReports usage(g_InstallerConfig.AbValue);
     CDownloadInstaller pipeline(
         [&queue](int32_t code, double value, const wchar_t* text) {
             queue.Push({code, value, text ? text : L""});
@@ -130,6 +134,7 @@ int RunInstall() {
         const StatusRecord record = queue.Pop();
         PrintStatus(record);
         InstallRun::RecordStatus(state, report, record.code, record.value, record.text);
+        usage.OnStatus(record.code, record.value, record.text, pipeline.GetPackagePath());
         if (record.code == INSTALL_SUCCESS) return 0;
         if (InstallRun::EndsAttemptInFailure(record.code)) return 1;
     }
@@ -139,7 +144,12 @@ int RunInstall() {
 
 int wmain() {
     if (::curl_global_init(CURL_GLOBAL_ALL) != CURLE_OK) g_InstallerConfig.CurlReady = false;
+    // As in the installer: the tracker takes the identity the settings have before the
+    // switches apply, and its shutdown uploads while libcurl is still there.
+    Reports::UsageInit();
+    Settings::ApplyCommandLine(g_InstallerConfig, ::GetCommandLineW());
     const int exitCode = RunInstall();
+    if (g_InstallerConfig.IsEnableAppUsage) Reports::UsageRelease();
     ::curl_global_cleanup();
     return exitCode;
 }

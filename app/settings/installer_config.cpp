@@ -34,6 +34,7 @@ void ReadConfigFile(InstallerConfig& config, const std::wstring& file) {
     config.DlAppVersion = ReadString(file, L"m_DlAppVersion", L"");
     config.DownloadScale = ParseNumber(ReadString(file, L"DownloadScale", L"0.7")).value_or(0.0);
     config.InstCmd = ReadString(file, L"InstCmd", L"");
+    config.UsageServerUrl = ReadString(file, L"UsageServerUrl", L"");
 }
 
 std::vector<std::wstring> SplitCommandLine(const wchar_t* commandLine) {

@@ -29,6 +29,9 @@ struct InstallerConfig {
     std::wstring AbValue = L"IN";
     int32_t Language = -1;
     bool InsNew = false;
+    // The analytics collection endpoint; empty means the built-in one. Read from the
+    // configuration file only: the tracker is set up before the switches apply.
+    std::wstring UsageServerUrl;
 };
 
 namespace Settings {

@@ -9,10 +9,11 @@ namespace AnalyticsTests {
 
 using TestSupport::HttpRequest;
 
-CollectorProcess::CollectorProcess() : port_(TestSupport::FreeLocalPort()) {
+CollectorProcess::CollectorProcess(Scheme scheme) : scheme_(scheme), port_(TestSupport::FreeLocalPort()) {
     const std::string script = VANTOREL_COLLECTOR_SCRIPT;
     TestSupport::StartHostProgram(VANTOREL_PYTHON3, std::wstring(script.begin(), script.end()) + L" --port " +
-                                                        std::to_wstring(port_) + L" --idle-timeout 60");
+                                                        std::to_wstring(port_) + L" --idle-timeout 60" +
+                                                        (scheme == Scheme::Https ? L" --tls" : L""));
     if (TestSupport::WaitUntilAnswering(Base() + "/ping", 10000)) return;
     throw std::runtime_error("the collector did not come up on port " + std::to_string(port_));
 }
@@ -22,7 +23,9 @@ CollectorProcess::~CollectorProcess() {
     HttpRequest(Base() + "/shutdown", &empty);
 }
 
-std::string CollectorProcess::Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string CollectorProcess::Base() const {
+    return (scheme_ == Scheme::Https ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_);
+}
 
 std::string CollectorProcess::UploadUrl() const { return Base() + "/sa?project=pc"; }
 
@@ -37,6 +40,14 @@ Json::Value CollectorProcess::Uploads() {
     if (reply.status != 200) throw std::runtime_error("the collector did not list its uploads");
     return ParseJson(reply.body);
 }
+
+void CollectorProcess::RefuseRecordsContaining(const std::string& marker) {
+    if (HttpRequest(Base() + "/control/refuse", &marker).status != 200) {
+        throw std::runtime_error("the collector did not take the marker " + marker);
+    }
+}
+
+std::string CollectorProcess::CertificatePem() { return HttpRequest(Base() + "/certificate").body; }
 
 void CollectorProcess::Reset() {
     const std::string empty;

@@ -65,4 +65,47 @@ TEST(SdkConcurrency, AddingWhileFlushingLosesAndDuplicatesNothing) {
     EXPECT_GT(uploadedWhileAdding, 1u);
 }
 
+TEST(SdkConcurrency, AnUnansweredUploadHoldsUpNeitherTrackingNorIdentityChanges) {
+    AnalyticsTests::CollectorProcess collector;
+    TestSupport::TempFolder folder;
+    ASSERT_TRUE(Sdk::Init((folder.Path() / L"staged.txt").string(), collector.UploadUrl(), "device-1", false));
+    PropertiesNode first;
+    first.SetNumber("seq", 1);
+    Sdk::Track("Queued", first);
+
+    // The collector takes the upload and never answers: the request runs until its
+    // 3-second limit.
+    collector.ScriptAnswers(R"([{"status":0}])");
+    std::atomic<bool> uploadEnded{false};
+    std::thread flusher([&] {
+        Sdk::FlushAll();
+        uploadEnded = true;
+    });
+    while (collector.Uploads().size() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+    // A writer (a login, a super property) and then a track on the UI thread.
+    std::thread writer([] {
+        PropertiesNode super;
+        super.SetString("qm_user_id", "user-7");
+        Sdk::RegisterSuperProperties(super);
+        Sdk::Login("user-7");
+    });
+    writer.join();
+    EXPECT_FALSE(uploadEnded) << "the identity change waited for the upload";
+    PropertiesNode second;
+    second.SetNumber("seq", 2);
+    EXPECT_TRUE(Sdk::Track("WhileUploading", second));
+    EXPECT_FALSE(uploadEnded) << "the track waited for the upload";
+
+    flusher.join();
+    ASSERT_TRUE(Sdk::FlushAll());
+    Sdk::Shutdown();
+    std::multiset<int> received;
+    for (const Json::Value& upload : collector.Uploads()) {
+        if (upload["answered"].asInt() != 200) continue;
+        for (const Json::Value& record : upload["records"]) received.insert(record["properties"]["seq"].asInt());
+    }
+    EXPECT_EQ(received, (std::multiset<int>{0, 1, 2})) << "the sign-up record has no seq (0)";
+}
+
 }  // namespace

@@ -203,6 +203,59 @@ TEST_F(RecordStoreTest, StagedRecordsGoFirstAndTheFileIsEmptied) {
     EXPECT_EQ(ReceivedSequence(collector_.Uploads()), (std::vector<int>{-3, -2, -1, 1, 2, 3}));
 }
 
+TEST_F(RecordStoreTest, StagedLinesThatAreNotJsonObjectsAreDroppedAtLoad) {
+    // Each of these starts with "{" and ends with "}", yet no collector can read it; one
+    // of them in a batch would have every upload refused for good.
+    folder_.WriteFile(L"staged.txt", RecordText(-2) + "\n" +
+                                         "{garbage}\n"
+                                         "{\"seq\":-9,}\n"
+                                         "{\"seq\":-8}{\"seq\":-7}\n"
+                                         "{\"text\":\"\xC3\"}\n"
+                                         "{\"text\":\"cut\n" +
+                                         RecordText(-1) + "\n");
+    RecordStore store(collector_.UploadUrl(), StagingFile());
+    AddRecords(store, 1, 2);
+    ASSERT_TRUE(store.FlushAll());
+    const Json::Value uploads = collector_.Uploads();
+    for (const Json::Value& upload : uploads) EXPECT_EQ(upload["error"], "") << upload["decoded"];
+    EXPECT_EQ(ReceivedSequence(uploads), (std::vector<int>{-2, -1, 1, 2}));
+}
+
+TEST_F(RecordStoreTest, BatchTheCollectorRefusesIsDroppedAndLaterRecordsStillGo) {
+    RecordStore store(collector_.UploadUrl(), StagingFile());
+    ObjectNode poisoned = Record(1);
+    poisoned.Set("text", ValueNode::String("poison-pill"));
+    store.Add(poisoned);
+    collector_.RefuseRecordsContaining("poison-pill");
+    {
+        StandardErrorCapture error;
+        EXPECT_FALSE(store.FlushAll());
+        EXPECT_EQ(error.Text(),
+                  "UsageAnalytics SDK send failed: record refused\n"
+                  "UsageAnalytics SDK dropped 1 records the server refused (status 400)\n");
+    }
+    AddRecords(store, 2, 5);
+    ASSERT_TRUE(store.FlushAll());
+    store.Close();
+    EXPECT_EQ(ReceivedSequence(collector_.Uploads()), Range(2, 5));
+    EXPECT_EQ(collector_.Uploads().size(), 2u) << "the refused batch was sent once";
+    EXPECT_EQ(ReadFile(StagingFile()), "");
+}
+
+TEST(RecordStoreTls, UploadRefusesACollectorWhoseCertificateIsNotTrusted) {
+    CollectorProcess collector(CollectorProcess::Scheme::Https);
+    TestSupport::TempFolder folder;
+    RecordStore store(collector.UploadUrl(), (folder.Path() / L"staged.txt").string());
+    AddRecords(store, 1, 3);
+    {
+        StandardErrorCapture error;
+        EXPECT_FALSE(store.FlushAll()) << "the self-signed collector was accepted";
+    }
+    EXPECT_EQ(collector.Uploads().size(), 0u);
+    store.Close();
+    EXPECT_EQ(AnalyticsTests::ReadStagedRecords(folder.Path() / L"staged.txt").size(), 3u);
+}
+
 TEST(RecordStoreStaging, LoadFillsOnlyTheFreePlacesWithTheNewestStagedRecords) {
     TestSupport::TempFolder folder;
     std::string staged;

@@ -14,7 +14,7 @@ namespace {
 // port nobody listens on.
 TEST(SendFailureChild, DISABLED_FailsOneUpload) {
     AnalyticsTests::StandardErrorCapture error;
-    EXPECT_FALSE(usage_analytics::RecordSender("http://127.0.0.1:9/sa?project=pc").Send("[]"));
+    EXPECT_FALSE(usage_analytics::RecordSender("http://127.0.0.1:9/sa?project=pc").Send("[]").accepted);
 }
 
 TEST(SendFailure, ReportsItselfOnTheDebuggerOutput) {

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/analytics/collector_process.h"
+#include "tests/e2e/reporting_program_copy.h"
 #include "tests/fixtures/scripted_setup/overlay.h"
 #include "tests/pipeline/download_service.h"
 #include "tests/pipeline/fixture_scripts.h"
@@ -73,10 +75,9 @@ std::vector<PrintedCode> ParseCodes(const std::string& output) {
     return codes;
 }
 
-ConsoleRun RunConsole(const std::wstring& arguments) {
+ConsoleRun RunConsoleProgram(const fs::path& program, const std::wstring& arguments) {
     Utils::ChildProcess child;
-    child.Launch(Quoted((TestSupport::BinFolder() / L"VantorelPipeline.exe").wstring()) +
-                 L" -isenableappusage=false " + arguments);
+    child.Launch(Quoted(program.wstring()) + L" " + arguments);
     // A run that hangs fails the test instead of holding the suite.
     std::thread watchdog([process = child.Process()] {
         if (::WaitForSingleObject(process, kRunLimitMs) == WAIT_TIMEOUT) ::TerminateProcess(process, 99);
@@ -92,6 +93,11 @@ ConsoleRun RunConsole(const std::wstring& arguments) {
     ::GetExitCodeProcess(child.Process(), &run.exitCode);
     run.codes = ParseCodes(run.output);
     return run;
+}
+
+// The runner of the build, with usage reporting off.
+ConsoleRun RunConsole(const std::wstring& arguments) {
+    return RunConsoleProgram(TestSupport::BinFolder() / L"VantorelPipeline.exe", L"-isenableappusage=false " + arguments);
 }
 
 std::wstring Switch(const wchar_t* key, const std::wstring& value) {
@@ -414,6 +420,81 @@ TEST_F(InstallConsole, InsNewWaitsForTheRunningProductBeforeRemoval) {
     EXPECT_EQ(run.Sequence(), "5003 1001 1003 2001 3000 3001 3003 2003") << run.output;
     EXPECT_TRUE(TestSupport::WaitForExit(*running, 0).has_value())
         << "the removal started while the product was still running";
+}
+
+// "event:name" of every record the collector took, in arrival order.
+std::vector<std::string> ReportedTasks(const Json::Value& uploads) {
+    std::vector<std::string> tasks;
+    for (const Json::Value& upload : uploads) {
+        for (const Json::Value& record : upload["records"]) tasks.push_back(record["properties"]["qm_task_name"].asString());
+    }
+    return tasks;
+}
+
+TEST_F(InstallConsole, WholeInstallReportsItsTasksInOrderInOneRequestAtExit) {
+    AnalyticsTests::CollectorProcess collector;
+    const E2eTests::ReportingProgramCopy runner(L"VantorelPipeline.exe", collector.UploadUrl());
+    TestSupport::TempFolder temp;
+    const fs::path folder = temp.Path() / L"Vantorel";
+    const ConsoleRun run = RunConsoleProgram(
+        runner.Program(), Switch(L"-downloadurl", PublishPackage(UniqueName(), SuccessfulInstallScript(folder))) +
+                              Switch(L"-installdir", folder.wstring()));
+    ASSERT_EQ(run.exitCode, 0u) << run.output;
+
+    const Json::Value uploads = collector.Uploads();
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads[0]["error"], "");
+    EXPECT_EQ(ReportedTasks(uploads), (std::vector<std::string>{"下载器启动", "开始下载大包", "大包下载完毕", "安装成功"}));
+    const std::vector<std::string> typicalKeys = {
+        "$app_id", "$app_version", "$is_first_time", "$lib", "$lib_version", "$os", "$os_version",
+        "$screen_height", "$screen_width", "qm_app_id", "qm_app_platform", "qm_app_store", "qm_dlapp_id",
+        "qm_edition", "qm_l10n_country", "qm_l10n_language", "qm_l10n_locale", "qm_sdk", "qm_sdk_version",
+        "qm_task_elapsed", "qm_task_name", "qm_task_result", "qm_track_type", "qmc_ab"};
+    for (const Json::Value& record : uploads[0]["records"]) {
+        const Json::Value& properties = record["properties"];
+        SCOPED_TRACE(properties["qm_task_name"].asString());
+        EXPECT_EQ(record["event"], "QmEventTask");
+        EXPECT_EQ(properties.getMemberNames(), typicalKeys) << "no qm_reason without a reason";
+        EXPECT_EQ(properties["qmc_ab"], "IN");
+        EXPECT_EQ(properties["qm_task_result"], "Success");
+        EXPECT_EQ(properties["qm_app_id"], "Vantorel.downloader");
+        EXPECT_EQ(properties["qm_app_store"], "VantorelPipeline.exe");
+        EXPECT_EQ(properties["qm_dlapp_id"], "Vantorel");
+        if (properties["qm_task_name"] == "大包下载完毕") {
+            EXPECT_GT(properties["qm_task_elapsed"].asDouble(), 0.0);
+        } else {
+            EXPECT_EQ(properties["qm_task_elapsed"], 0);
+        }
+    }
+}
+
+TEST_F(InstallConsole, FailedDownloadReportsItsReasons) {
+    AnalyticsTests::CollectorProcess collector;
+    const E2eTests::ReportingProgramCopy runner(L"VantorelPipeline.exe", collector.UploadUrl());
+    TestSupport::TempFolder temp;
+    const ConsoleRun run =
+        RunConsoleProgram(runner.Program(), Switch(L"-downloadurl", DownloadService::Get().WideUrl("/no-such-package.exe")) +
+                                                Switch(L"-installdir", (temp.Path() / L"Vantorel").wstring()));
+    EXPECT_EQ(run.exitCode, 1u) << run.output;
+    ASSERT_NE(run.Find(1004), nullptr) << run.output;
+
+    std::vector<std::string> reasons;
+    std::vector<std::string> tasks;
+    for (const Json::Value& upload : collector.Uploads()) {
+        for (const Json::Value& record : upload["records"]) {
+            tasks.push_back(record["properties"]["qm_task_name"].asString());
+            if (record["properties"].isMember("qm_reason")) reasons.push_back(record["properties"]["qm_reason"].asString());
+        }
+    }
+    ASSERT_GE(tasks.size(), 4u);
+    EXPECT_EQ(tasks[0], "下载器启动");
+    EXPECT_EQ(tasks[1], "开始下载大包");
+    EXPECT_EQ(tasks.back(), "下载失败原因");
+    ASSERT_GE(reasons.size(), 2u);
+    EXPECT_EQ(reasons.front(), "1.获取文件大小的状态码为=404；");
+    const std::string& last = reasons.back();
+    EXPECT_EQ(last.rfind("1.code=", 0), 0u) << last;
+    EXPECT_NE(last.find("；4.缓存读写权限=可读；5.服务器连接状态code="), std::string::npos) << last;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "pipeline/tls_trust.h"
+#include "utils/tls_trust.h"
 
 #include <windows.h>
 #include <wincrypt.h>
@@ -7,7 +7,7 @@
 
 #include "utils/unique_handle.h"
 
-namespace Pipeline {
+namespace Utils {
 
 namespace {
 
@@ -15,7 +15,7 @@ struct CertStoreTraits {
     static HCERTSTORE Invalid() noexcept { return nullptr; }
     static void Close(HCERTSTORE store) noexcept { ::CertCloseStore(store, 0); }
 };
-using CertStore = Utils::UniqueHandle<CertStoreTraits>;
+using CertStore = UniqueHandle<CertStoreTraits>;
 
 // Wine's Schannel completes a handshake without validating the server's certificate;
 // the Windows one validates it against the certificate store (with its automatic root
@@ -71,4 +71,4 @@ int RequireTrustedServer(CURL* handle, const std::string& url) {
     return result;
 }
 
-}  // namespace Pipeline
+}  // namespace Utils

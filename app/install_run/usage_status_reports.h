@@ -1,0 +1,36 @@
+#pragma once
+// The usage reports an install attempt's status codes lead to: the launch report once
+// per run, the download start and its duration, the install's success, and the reasons
+// of failures. The window and the console runner both report through here.
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace InstallRun {
+
+class UsageStatusReports {
+public:
+    explicit UsageStatusReports(std::wstring abValue) : abValue_(std::move(abValue)) {}
+
+    // "下载器启动", at most once per run.
+    void ReportLaunch();
+
+    // packagePath is where the failed download was being written (for 1004).
+    void OnStatus(int32_t code, double value, const std::wstring& text, const std::wstring& packagePath);
+
+private:
+    void ReportTask(const wchar_t* name, float elapsedSeconds = 0.0f, const std::wstring& reason = L"");
+    void ReportDownloadFailure(double value, const std::wstring& text, const std::wstring& packagePath);
+    void ReportFailureReason(double value, const std::wstring& text, bool downloadFailure);
+
+    std::wstring abValue_;
+    bool launchReported_ = false;
+    std::optional<std::chrono::steady_clock::time_point> downloadStart_;
+};
+
+// Reasons fit the 200-character buffer the collection side expects; a longer text is
+// cut, never in the middle of a character.
+std::wstring FitReason(std::wstring reason);
+
+}  // namespace InstallRun

@@ -1,0 +1,29 @@
+#pragma once
+// A copy of one of the installer's programs in a folder of its own: its configuration
+// file sends the usage reports to a test collector, and a "Set.ini" beside it keeps the
+// analytics files in that folder instead of the user's application data.
+#include <filesystem>
+#include <string>
+
+#include "tests/support/test_files.h"
+
+namespace E2eTests {
+
+class ReportingProgramCopy {
+public:
+    ReportingProgramCopy(const wchar_t* programName, const std::string& usageServerUrl);
+
+    std::filesystem::path Program() const { return folder_.Path() / programName_; }
+    // The analytics settings file ("Base" and "UninstallInfo" sections).
+    std::filesystem::path SettingsFile() const { return folder_.Path() / L"usage" / L"analytics.ini"; }
+    // Where records that could not be sent wait for the next run.
+    std::filesystem::path StagingFile() const {
+        return folder_.Path() / L"usage" / L"Vantorel.downloader_QMSRecords.txt";
+    }
+
+private:
+    TestSupport::TempFolder folder_;
+    std::wstring programName_;
+};
+
+}  // namespace E2eTests
