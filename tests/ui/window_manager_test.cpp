@@ -451,6 +451,28 @@ TEST_F(WindowManagerTest, OnlyTheWindowsOwnChildrenGetReflectedMessages) {
     EXPECT_EQ(::SendMessageW(window_.Handle(), WM_NOTIFY, 0, 0), 0);
 }
 
+TEST_F(WindowManagerTest, TheFocusGoingIntoAHostedWindowFocusesItsControl) {
+    ASSERT_TRUE(window_.PumpUntil([&] { return window_.Manager().GetFocus() == first_; }));
+    ReflectionTarget hosted(window_.Handle());
+    ReflectionTarget other(window_.Handle());
+    window_.Manager().AddNativeWindow(third_, hosted.hwnd);
+    const struct {
+        HWND gaining;
+        TestButton* focused;
+    } cases[] = {{other.hwnd, first_}, {nullptr, first_}, {hosted.hwnd, third_}};
+    for (const auto& c : cases) {
+        ::SendMessageW(window_.Handle(), WM_KILLFOCUS, reinterpret_cast<WPARAM>(c.gaining), 0);
+        EXPECT_EQ(window_.Manager().GetFocus(), c.focused) << c.gaining;
+    }
+    EXPECT_EQ(window_.notifications.back().type, Notify::kSetFocus);
+    EXPECT_EQ(window_.notifications.back().sender, third_);
+    // Unregistered, the window is a stranger again.
+    ASSERT_TRUE(window_.Manager().RemoveNativeWindow(hosted.hwnd));
+    window_.Manager().SetFocus(first_, false);
+    ::SendMessageW(window_.Handle(), WM_KILLFOCUS, reinterpret_cast<WPARAM>(hosted.hwnd), 0);
+    EXPECT_EQ(window_.Manager().GetFocus(), first_);
+}
+
 TEST(WindowManagerTimers, NativeIdsCountFrom17AndWrapAt255) {
     TestWindow window;
     auto* root = new TestContainer();

@@ -9,13 +9,9 @@
 
 #include "ui/core/control.h"
 #include "ui/core/drawing.h"
-#include "ui/core/multi_language.h"
 
 namespace SkinUI {
 namespace {
-
-// Reflected child-control messages are sent back to the child at this offset.
-constexpr UINT kReflectedMessageOffset = 0x2000;
 
 std::vector<CWindowManagerUI*>& AllManagers() {
     static std::vector<CWindowManagerUI*> managers;
@@ -70,14 +66,6 @@ CControlUI* CollectIfUpdateNeeded(CControlUI* control, void* data) {
     return control;
 }
 
-bool IsTabStop(const CControlUI* control) {
-    return control->IsVisible() && control->IsEnabled() && (control->GetInputFlags() & kInputTabStop) != 0;
-}
-
-wchar_t UpperCase(wchar_t c) {
-    return static_cast<wchar_t>(reinterpret_cast<uintptr_t>(::CharUpperW(reinterpret_cast<LPWSTR>(static_cast<uintptr_t>(c)))));
-}
-
 std::unique_ptr<FontInfo> SystemDefaultFont() {
     LOGFONTW logFont{};
     ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(logFont), &logFont);
@@ -128,16 +116,8 @@ void CWindowManagerUI::Init(HWND hwnd, const std::wstring& name) {
 }
 
 bool CWindowManagerUI::AttachRoot(CControlUI* control) {
-    if (::GetFocus() != hwnd_ && focused_ != nullptr && !noActivate_) ::SetFocus(hwnd_);
-    if (focused_ != nullptr) {
-        CControlUI* old = focused_;
-        Dispatch(old, kEventKillFocus);
-        SendNotification(old, Notify::kKillFocus);
-        focused_ = nullptr;
-    }
-    hot_ = nullptr;
-    pushed_ = nullptr;
-    keyPressed_ = nullptr;
+    focus_.DropFocusOfOldRoot();
+    translator_.ResetForNewRoot();
     if (root_ != nullptr) {
         RunDelayedCleanup();
         notifyQueue_.Clear();
@@ -155,7 +135,7 @@ bool CWindowManagerUI::AttachRoot(CControlUI* control) {
     root_ = control;
     firstLayoutPending_ = true;
     updateNeeded_ = true;
-    focusNeeded_ = true;
+    focus_.DeferFirstTabStop();
     if (root_ == nullptr) return false;
     // Even an idle window must paint once more for the new tree to be laid out and to
     // hear "windowinit".
@@ -196,21 +176,14 @@ void CWindowManagerUI::DetachTree(CControlUI* control) {
 
 void CWindowManagerUI::ReapObjects(CControlUI* control) {
     if (control == nullptr) return;
-    if (control == focused_) focused_ = nullptr;
-    if (control == hot_) hot_ = nullptr;
-    if (control == pushed_) {
-        pushed_ = nullptr;
-        ReleaseMouseCapture();
-    }
-    if (control == keyPressed_) keyPressed_ = nullptr;
+    focus_.Forget(control);
+    translator_.Forget(control);
     KillTimers(control);
     for (auto it = nameMap_.begin(); it != nameMap_.end();) {
         it = it->second == control ? nameMap_.erase(it) : std::next(it);
     }
     // Delivered later, it would name a control that no longer exists.
     notifyQueue_.Forget(control);
-    mouseLeaveNeeded_.erase(std::remove(mouseLeaveNeeded_.begin(), mouseLeaveNeeded_.end(), control),
-                            mouseLeaveNeeded_.end());
     for (auto group = optionGroups_.begin(); group != optionGroups_.end();) {
         RemoveItem(group->second, control);
         group = group->second.empty() ? optionGroups_.erase(group) : std::next(group);
@@ -237,50 +210,12 @@ bool CWindowManagerUI::BelongsHere(CControlUI* control) const {
     return control != nullptr && control->GetManager() == this;
 }
 
-void CWindowManagerUI::TakeNativeFocus() {
-    if (!noActivate_ && ::GetFocus() != hwnd_) ::SetFocus(hwnd_);
-}
-
 void CWindowManagerUI::SetFocus(CControlUI* control, bool moveNativeFocus) {
-    if (moveNativeFocus && ::GetFocus() != hwnd_ && control != focused_ && !noActivate_) ::SetFocus(hwnd_);
-    if (control == focused_) return;
-    if (focused_ != nullptr) {
-        CControlUI* old = focused_;
-        focused_ = nullptr;
-        ControlEvent event = MakeEvent(kEventKillFocus, control);
-        old->DispatchEvent(event);
-        SendNotification(old, Notify::kKillFocus);
-    }
-    if (control == nullptr || !BelongsHere(control) || !control->IsVisible() || !control->IsEnabled()) return;
-    focused_ = control;
-    Dispatch(control, kEventSetFocus);
-    SendNotification(control, Notify::kSetFocus);
+    focus_.SetFocus(control, moveNativeFocus);
 }
 
 bool CWindowManagerUI::SetNextTabControl(bool forward) {
-    if (root_ == nullptr) return false;
-    if (forward && updateNeeded_) {
-        focusNeeded_ = true;
-        Invalidate();
-        return true;
-    }
-    focusNeeded_ = false;
-    std::vector<CControlUI*> controls;
-    root_->VisitControls(CollectControl, &controls, kFindVisible | kFindEnabled | kFindMeFirst);
-    controls.erase(std::remove_if(controls.begin(), controls.end(), [](CControlUI* c) { return !IsTabStop(c); }),
-                   controls.end());
-    if (controls.empty()) return true;
-    const auto current = std::find(controls.begin(), controls.end(), focused_);
-    CControlUI* next;
-    if (current == controls.end()) {
-        next = forward ? controls.front() : controls.back();
-    } else {
-        const size_t index = static_cast<size_t>(current - controls.begin());
-        const size_t count = controls.size();
-        next = controls[forward ? (index + 1) % count : (index + count - 1) % count];
-    }
-    SetFocus(next, true);
-    return true;
+    return focus_.SetNextTabControl(forward);
 }
 
 bool CWindowManagerUI::SetTimer(CControlUI* control, UINT id, UINT elapseMs) {
@@ -307,7 +242,7 @@ void CWindowManagerUI::SendNotification(CControlUI* control, const std::wstring&
 
 void CWindowManagerUI::SendNotification(NotifyEvent& record, bool async, bool allowRepeat) {
     record.timestamp = ::GetTickCount();
-    record.mouse = lastMouse_;
+    record.mouse = GetLastMousePos();
     if (routeByVirtualWindow_ && record.sender != nullptr) record.virtualWnd = record.sender->GetVirtualWnd();
     if (!async) {
         DeliverToListeners(record);
@@ -343,7 +278,7 @@ void CWindowManagerUI::FlushAsyncNotifications() {
     while (std::optional<NotifyEvent> record = notifyQueue_.TakeNext()) {
         // What a worker could not read safely is filled in here, on the window's thread.
         if (record->mouse.x == kMouseFilledOnDelivery.x && record->mouse.y == kMouseFilledOnDelivery.y) {
-            record->mouse = lastMouse_;
+            record->mouse = GetLastMousePos();
             if (routeByVirtualWindow_ && record->sender != nullptr) record->virtualWnd = record->sender->GetVirtualWnd();
         }
         DeliverToListeners(*record);
@@ -371,11 +306,11 @@ bool CWindowManagerUI::RemoveTranslateAccelerator(ITranslateAccelerator* transla
 }
 
 void CWindowManagerUI::AddMouseLeaveNeeded(CControlUI* control) {
-    AddUnique(mouseLeaveNeeded_, control);
+    translator_.AddMouseLeaveNeeded(control);
 }
 
 bool CWindowManagerUI::RemoveMouseLeaveNeeded(CControlUI* control) {
-    return RemoveItem(mouseLeaveNeeded_, control);
+    return translator_.RemoveMouseLeaveNeeded(control);
 }
 
 bool CWindowManagerUI::AddOptionGroup(const std::wstring& groupName, CControlUI* control) {
@@ -408,18 +343,6 @@ void CWindowManagerUI::AddDelayedCleanup(CControlUI* control) {
 
 void CWindowManagerUI::PostFlush() {
     notifyQueue_.RequestFlush();
-}
-
-void CWindowManagerUI::ReleaseMouseCapture() {
-    if (!mouseCaptured_) return;
-    mouseCaptured_ = false;
-    if (::GetCapture() == hwnd_) ::ReleaseCapture();
-}
-
-bool CWindowManagerUI::IsOwnChildWindow(HWND window) const {
-    if (window == nullptr) return false;
-    return ::IsChild(hwnd_, window) ||
-           std::find(nativeWindows_.begin(), nativeWindows_.end(), window) != nativeWindows_.end();
 }
 
 void CWindowManagerUI::AddNativeWindow(CControlUI* control, HWND hwnd) {
@@ -456,7 +379,7 @@ ControlEvent CWindowManagerUI::MakeEvent(int32_t type, CControlUI* sender, WPARA
     event.type = type;
     event.sender = sender;
     event.timestamp = ::GetTickCount();
-    event.mouse = lastMouse_;
+    event.mouse = GetLastMousePos();
     event.keyState = CurrentKeyState();
     if (type > kEventKeyBegin && type < kEventKeyEnd) event.key = static_cast<wchar_t>(wParam);
     event.wParam = wParam;
@@ -503,7 +426,7 @@ void CWindowManagerUI::OnPaint() {
     ::GetClientRect(hwnd_, &client);
     RECT update;
     if (!::GetUpdateRect(hwnd_, &update, FALSE) || ::IsRectEmpty(&update)) return;
-    if (focusNeeded_) SetNextTabControl(true);
+    if (focus_.IsFocusPending()) SetNextTabControl(true);
     LayoutIfNeeded(client);
     if (root_ == nullptr) return;  // a listener of "windowinit" may have replaced the tree
 
@@ -525,82 +448,7 @@ void CWindowManagerUI::OnPaint() {
     painting_ = false;
     // A focus move deferred during this paint asked for another one; BeginPaint has just
     // validated that request, so it is made again now.
-    if (focusNeeded_) Invalidate();
-}
-
-void CWindowManagerUI::ArmMouseTracking() {
-    if (mouseTracking_) return;
-    TRACKMOUSEEVENT track{};
-    track.cbSize = sizeof(track);
-    track.dwFlags = TME_HOVER | TME_LEAVE;
-    track.hwndTrack = hwnd_;
-    track.dwHoverTime = toolTip_.HoverTime();
-    mouseTracking_ = ::TrackMouseEvent(&track) != FALSE;
-}
-
-void CWindowManagerUI::OnMouseMove(POINT point, WPARAM wParam, LPARAM lParam) {
-    ArmMouseTracking();
-    lastMouse_ = point;
-    CControlUI* control = FindControlAt(point);
-    if (control != nullptr && !BelongsHere(control)) return;
-    if (!mouseCaptured_) {
-        if (hot_ != nullptr && control != hot_) {
-            const std::vector<CControlUI*> leaving = mouseLeaveNeeded_;
-            for (CControlUI* each : leaving) Dispatch(each, kEventMouseLeave, wParam, lParam);
-            Dispatch(hot_, kEventMouseLeave, wParam, lParam);
-            toolTip_.Hide();
-            hot_ = nullptr;
-        }
-        if (control != nullptr && control != hot_) {
-            Dispatch(control, kEventMouseEnter, wParam, lParam);
-            hot_ = control;
-        }
-    }
-    if (pushed_ != nullptr) {
-        Dispatch(pushed_, kEventMouseMove, wParam, lParam);
-    } else if (control != nullptr) {
-        Dispatch(control, kEventMouseMove, wParam, lParam);
-    }
-}
-
-void CWindowManagerUI::OnMouseHover(POINT point, WPARAM wParam, LPARAM lParam) {
-    mouseTracking_ = false;
-    lastMouse_ = point;
-    if (hot_ != nullptr) Dispatch(hot_, kEventMouseHover, wParam, lParam);
-    CControlUI* control = FindControlAt(point);
-    if (control == nullptr) return;
-    const std::wstring text = ResolveTextReferences(control->GetToolTip());
-    if (text.empty()) return;
-    toolTip_.Show(hwnd_, text, control->GetPos(), control->GetToolTipWidth());
-}
-
-bool CWindowManagerUI::OnShortcut(wchar_t character) {
-    if (root_ == nullptr) return false;
-    std::vector<CControlUI*> controls;
-    root_->VisitControls(CollectControl, &controls, kFindEnabled | kFindMeFirst | kFindTopFirst);
-    const wchar_t wanted = UpperCase(character);
-    auto isLabel = [](CControlUI* c) { return c->GetClass().find(L"Label") != std::wstring_view::npos; };
-    for (size_t i = 0; i < controls.size(); ++i) {
-        CControlUI* control = controls[i];
-        if (!control->IsVisible() || control->GetShortcut() == 0 || UpperCase(control->GetShortcut()) != wanted) {
-            continue;
-        }
-        if (isLabel(control)) {
-            // A label names the control that follows it.
-            control = nullptr;
-            for (size_t j = i + 1; j < controls.size(); ++j) {
-                if (controls[j]->IsVisible() && !isLabel(controls[j])) {
-                    control = controls[j];
-                    break;
-                }
-            }
-            if (control == nullptr) return false;
-        }
-        control->SetFocus();
-        control->Activate();
-        return true;
-    }
-    return false;
+    if (focus_.IsFocusPending()) Invalidate();
 }
 
 bool CWindowManagerUI::PreTranslateMessage(MSG* message) {
@@ -633,26 +481,7 @@ bool CWindowManagerUI::PreMessageHandler(UINT message, WPARAM wParam, LPARAM lPa
             return true;
         }
     }
-    switch (message) {
-    case WM_KEYDOWN:
-        if (wParam == VK_TAB && root_ != nullptr) {
-            if (focused_ != nullptr && focused_->GetClass() == L"RichEdit" &&
-                focused_->GetAttribute(L"wanttab") == L"true") {
-                return false;
-            }
-            SetNextTabControl(::GetKeyState(VK_SHIFT) >= 0);
-            return true;
-        }
-        break;
-    case WM_SYSCHAR:
-        return OnShortcut(static_cast<wchar_t>(wParam));
-    case WM_SYSKEYDOWN:
-        if (focused_ != nullptr) Dispatch(focused_, kEventSysKey, wParam, lParam);
-        break;
-    default:
-        break;
-    }
-    return false;
+    return translator_.PreTranslate(message, wParam, lParam);
 }
 
 bool CWindowManagerUI::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -662,7 +491,7 @@ bool CWindowManagerUI::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM l
         bool handled = false;
         const LRESULT filtered = filter->MessageHandler(message, wParam, lParam, handled);
         if (handled) {
-            if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) lastMouse_ = PointFromLParam(lParam);
+            if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) translator_.RememberMousePos(PointFromLParam(lParam));
             result = filtered;
             return true;
         }
@@ -671,18 +500,6 @@ bool CWindowManagerUI::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM l
     case kAsyncNotifyMessage:
         FlushAsyncNotifications();
         return true;
-    case WM_CLOSE: {
-        if (hot_ != nullptr) Dispatch(hot_, kEventMouseLeave);
-        if (pushed_ != nullptr) Dispatch(pushed_, kEventButtonUp);
-        SetFocus(nullptr, false);
-        if (::GetActiveWindow() == hwnd_) {
-            HWND owner = ::GetWindow(hwnd_, GW_OWNER);
-            if ((::GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_CHILD) != 0) owner = ::GetParent(hwnd_);
-            if (owner != nullptr) ::SetFocus(owner);
-        }
-        toolTip_.Destroy();
-        return false;
-    }
     case WM_ERASEBKGND:
         result = 1;
         return true;
@@ -717,167 +534,8 @@ bool CWindowManagerUI::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM l
         if (maxInfo_.cy > 0) info->ptMaxTrackSize.y = maxInfo_.cy;
         return false;
     }
-    case WM_SIZE:
-        if (focused_ != nullptr) Dispatch(focused_, kEventWindowSize, wParam, lParam);
-        if (root_ != nullptr) root_->RequestLayout();
-        return true;
-    case WM_TIMER:
-        if (const auto due = timers_.Find(hwnd_, wParam)) Dispatch(due->control, kEventTimer, due->id, lParam);
-        return true;
-    case WM_MOUSEMOVE:
-        if (root_ != nullptr) OnMouseMove(PointFromLParam(lParam), wParam, lParam);
-        return true;
-    case WM_LBUTTONDOWN: {
-        TakeNativeFocus();
-        const POINT point = PointFromLParam(lParam);
-        lastMouse_ = point;
-        CControlUI* control = FindControlAt(point);
-        if (!BelongsHere(control)) return true;
-        pushed_ = control;
-        control->SetFocus();
-        ::SetCapture(hwnd_);
-        mouseCaptured_ = true;
-        Dispatch(control, kEventButtonDown, wParam, lParam);
-        return true;
-    }
-    case WM_LBUTTONDBLCLK: {
-        TakeNativeFocus();
-        const POINT point = PointFromLParam(lParam);
-        lastMouse_ = point;
-        CControlUI* control = FindControlAt(point);
-        if (!BelongsHere(control)) return true;
-        ::SetCapture(hwnd_);
-        mouseCaptured_ = true;
-        Dispatch(control, kEventDblClick, wParam, lParam);
-        pushed_ = control;
-        return true;
-    }
-    case WM_LBUTTONUP: {
-        lastMouse_ = PointFromLParam(lParam);
-        CControlUI* released = pushed_;
-        pushed_ = nullptr;
-        ReleaseMouseCapture();
-        if (released != nullptr) Dispatch(released, kEventButtonUp, wParam, lParam);
-        return true;
-    }
-    case WM_RBUTTONDOWN: {
-        TakeNativeFocus();
-        const POINT point = PointFromLParam(lParam);
-        lastMouse_ = point;
-        CControlUI* control = FindControlAt(point);
-        if (!BelongsHere(control)) return true;
-        control->SetFocus();
-        Dispatch(control, kEventRButtonDown, wParam, lParam);
-        pushed_ = control;
-        return true;
-    }
-    case WM_CONTEXTMENU: {
-        if (root_ == nullptr || mouseCaptured_) return false;
-        POINT point = PointFromLParam(lParam);
-        ::ScreenToClient(hwnd_, &point);
-        lastMouse_ = point;
-        if (pushed_ == nullptr) return true;
-        CControlUI* target = pushed_;
-        pushed_ = nullptr;
-        Dispatch(target, kEventContextMenu, reinterpret_cast<WPARAM>(target), MAKELPARAM(point.x, point.y));
-        return true;
-    }
-    case WM_MOUSEWHEEL: {
-        if (root_ == nullptr) return false;
-        POINT point = PointFromLParam(lParam);
-        ::ScreenToClient(hwnd_, &point);
-        lastMouse_ = point;
-        CControlUI* control = FindControlAt(point);
-        if (!BelongsHere(control)) return true;
-        const WPARAM towardsUser = GET_WHEEL_DELTA_WPARAM(wParam) < 0 ? 1 : 0;
-        Dispatch(control, kEventScrollWheel, towardsUser, lParam);
-        ::SendMessageW(hwnd_, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
-        return true;
-    }
-    case WM_MOUSEHOVER:
-        OnMouseHover(PointFromLParam(lParam), wParam, lParam);
-        return true;
-    case WM_MOUSELEAVE: {
-        toolTip_.Hide();
-        if (mouseTracking_) {
-            POINT point;
-            RECT client;
-            ::GetCursorPos(&point);
-            ::ScreenToClient(hwnd_, &point);
-            ::GetClientRect(hwnd_, &client);
-            if (::PtInRect(&client, point) && ::GetActiveWindow() == hwnd_) {
-                ::SendMessageW(hwnd_, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
-            } else {
-                ::SendMessageW(hwnd_, WM_MOUSEMOVE, 0, MAKELPARAM(-1, -1));
-            }
-        }
-        mouseTracking_ = false;
-        return true;
-    }
-    case WM_SETCURSOR: {
-        if (root_ == nullptr || LOWORD(lParam) != HTCLIENT) return false;
-        if (mouseCaptured_) {
-            result = TRUE;
-            return true;
-        }
-        POINT point;
-        ::GetCursorPos(&point);
-        ::ScreenToClient(hwnd_, &point);
-        CControlUI* control = FindControlAt(point);
-        if (control == nullptr || (control->GetInputFlags() & kInputSetCursor) == 0) return false;
-        Dispatch(control, kEventSetCursor, wParam, lParam);
-        result = TRUE;
-        return true;
-    }
-    case WM_CAPTURECHANGED:
-        // Another window took the mouse: the press is over without a button-up.
-        if (reinterpret_cast<HWND>(lParam) != hwnd_) {
-            mouseCaptured_ = false;
-            pushed_ = nullptr;
-        }
-        return false;
-    case WM_MOUSEACTIVATE:
-        if (!noActivate_) return false;
-        result = MA_NOACTIVATE;
-        return true;
-    case WM_KILLFOCUS: {
-        const auto gaining = reinterpret_cast<HWND>(wParam);
-        for (size_t i = 0; i < nativeWindows_.size(); ++i) {
-            if (nativeWindows_[i] == gaining) {
-                SetFocus(nativeWindowControls_[i], false);
-                break;
-            }
-        }
-        return false;
-    }
-    case WM_KEYDOWN:
-        if (focused_ == nullptr) return false;
-        Dispatch(focused_, kEventKeyDown, wParam, lParam);
-        keyPressed_ = focused_;
-        return true;
-    case WM_KEYUP:
-        if (keyPressed_ == nullptr) return false;
-        Dispatch(keyPressed_, kEventKeyUp, wParam, lParam);
-        keyPressed_ = nullptr;
-        return true;
-    case WM_CHAR:
-        if (focused_ == nullptr) return false;
-        Dispatch(focused_, kEventChar, wParam, lParam);
-        return true;
-    case WM_COMMAND:
-    case WM_NOTIFY:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORSTATIC: {
-        if (message == WM_NOTIFY && lParam == 0) return false;
-        HWND child = message == WM_NOTIFY ? reinterpret_cast<NMHDR*>(lParam)->hwndFrom : reinterpret_cast<HWND>(lParam);
-        // Only our own controls hear their messages back; a foreign handle in lParam
-        // must not receive our reflection.
-        if (!IsOwnChildWindow(child)) return false;
-        result = ::SendMessageW(child, message + kReflectedMessageOffset, wParam, lParam);
-        return true;
-    }
     default:
-        return false;
+        return translator_.Translate(message, wParam, lParam, result);
     }
 }
 

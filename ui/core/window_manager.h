@@ -16,9 +16,11 @@
 #include <vector>
 
 #include "ui/core/control_event.h"
+#include "ui/core/focus_navigator.h"
 #include "ui/core/gdi_handles.h"
 #include "ui/core/image_description_cache.h"
 #include "ui/core/image_table.h"
+#include "ui/core/message_translator.h"
 #include "ui/core/notification_queue.h"
 #include "ui/core/paint_buffer.h"
 #include "ui/core/paint_resources.h"
@@ -75,7 +77,7 @@ public:
 
     CControlUI* FindControlByName(const std::wstring& name) const;
     CControlUI* FindControlAt(POINT point) const;
-    CControlUI* GetFocus() const noexcept { return focused_; }
+    CControlUI* GetFocus() const noexcept { return focus_.Focused(); }
     void SetFocus(CControlUI* control, bool moveNativeFocus = true);
     // Moves the focus to the next (or previous) tab stop, wrapping around.
     bool SetNextTabControl(bool forward = true);
@@ -155,7 +157,7 @@ public:
     uint32_t GetSelectedColor() const noexcept { return selectedColor_; }
 
     SIZE GetTextSize(HDC dc, std::wstring_view text, int fontId, UINT style);
-    POINT GetLastMousePos() const noexcept { return lastMouse_; }
+    POINT GetLastMousePos() const noexcept { return translator_.LastMousePos(); }
 
     // The window procedure calls this first; true means the message was handled.
     bool HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
@@ -168,20 +170,17 @@ public:
     UINT LastNativeTimerId() const noexcept { return timers_.LastNativeId(); }
 
 private:
+    // The pieces that handle focus and input events on the manager's behalf.
+    friend class CFocusNavigator;
+    friend class CMessageTranslator;
+
     ControlEvent MakeEvent(int32_t type, CControlUI* sender, WPARAM wParam = 0, LPARAM lParam = 0) const;
     void Dispatch(CControlUI* control, int32_t type, WPARAM wParam = 0, LPARAM lParam = 0);
-    void TakeNativeFocus();
     void PostFlush();
-    void ReleaseMouseCapture();
-    bool IsOwnChildWindow(HWND window) const;
     void OnPaint();
     void LayoutIfNeeded(const RECT& client);
     void FlushAsyncNotifications();
     void RunDelayedCleanup();
-    void OnMouseMove(POINT point, WPARAM wParam, LPARAM lParam);
-    void OnMouseHover(POINT point, WPARAM wParam, LPARAM lParam);
-    void ArmMouseTracking();
-    bool OnShortcut(wchar_t character);
     void DeliverToListeners(NotifyEvent& record);
     void RegisterNames(CControlUI* control);
     bool BelongsHere(CControlUI* control) const;
@@ -193,14 +192,11 @@ private:
     HDC paintDc_ = nullptr;
     CPaintBuffer paintBuffer_;
     CToolTipHost toolTip_;
+    CFocusNavigator focus_{*this};
+    CMessageTranslator translator_{*this};
     bool noActivate_ = false;
     bool showDirty_ = false;
     CControlUI* root_ = nullptr;
-    CControlUI* focused_ = nullptr;
-    CControlUI* hot_ = nullptr;
-    CControlUI* pushed_ = nullptr;
-    CControlUI* keyPressed_ = nullptr;
-    POINT lastMouse_{-1, -1};
     SIZE minInfo_{};
     SIZE maxInfo_{};
     SIZE initSize_{};
@@ -209,14 +205,11 @@ private:
     SIZE roundCorner_{};
     bool firstLayoutPending_ = true;
     bool updateNeeded_ = false;
-    bool focusNeeded_ = false;
     bool offscreenPaint_ = true;
     uint8_t opacity_ = 255;
     bool layered_ = false;
     uint8_t layeredOpacity_ = 255;
     ImageDescriptionCache layeredImage_;
-    bool mouseTracking_ = false;
-    bool mouseCaptured_ = false;
     bool painting_ = false;
     bool routeByVirtualWindow_ = false;
     std::vector<INotifyUI*> notifiers_;
@@ -228,7 +221,6 @@ private:
     std::vector<CControlUI*> nativeWindowControls_;
     std::vector<CControlUI*> delayedCleanup_;
     CNotificationQueue notifyQueue_;
-    std::vector<CControlUI*> mouseLeaveNeeded_;
     std::map<std::wstring, std::vector<CControlUI*>> optionGroups_;
     std::unordered_map<std::wstring, CControlUI*> nameMap_;
     std::map<std::wstring, std::wstring> windowCustomAttributes_;
