@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "tests/support/host_programs.h"
 #include "tests/support/test_files.h"
@@ -129,6 +130,104 @@ TEST(Accessibility, PressingGivesTheSameClickAsTheMouseAndDisabledButtonsRefuse)
     EXPECT_FALSE(LogShows(log, "click laterBtn", 0));
 }
 
+// The state field's comma-separated names.
+bool HasState(const ElementLine& line, const std::string& state) {
+    std::stringstream names(Field(line, "state"));
+    for (std::string name; std::getline(names, name, ',');) {
+        if (name == state) return true;
+    }
+    return false;
+}
+
+struct RealControlCase {
+    const char* name;
+    const char* role;
+    const char* value;
+    const char* action;
+    std::vector<const char*> states;      // states it must have
+    std::vector<const char*> notStates;   // states it must not have
+};
+
+TEST(Accessibility, RealControlsShowTheirRolesStatesAndValues) {
+    const auto log = FreshLog("vantorel_controls_tree.log");
+    StartedProcess host = StartHost(L"frame ControlsWnd.xml " + log.wstring(), L"ControlsWnd");
+    const ToolRun run = RunUiAutomation(L"tree ControlsWnd");
+    ASSERT_EQ(run.exitCode, 0u) << run.output;
+    const std::vector<ElementLine> tree = ParseElementLines(run.output);
+
+    const RealControlCase cases[] = {
+        {"关闭", "push button", "", "Press", {"focusable"}, {"unavailable", "read only"}},
+        {"helpBtn", "push button", "", "Press", {}, {}},  // no text, no tool tip: its name
+        {"典型安装", "radio button", "", "Check", {"checked"}, {}},
+        {"自定义安装", "radio button", "", "Check", {}, {"checked"}},
+        {"开机启动", "check button", "", "Check", {}, {"checked"}},
+        {"创建快捷方式", "check button", "", "Uncheck", {"checked"}, {}},
+        {"共享数据", "check button", "", "Uncheck", {"checked", "unavailable"}, {}},
+        {"downloadProgress", "progress bar", "50", "", {"read only"}, {}},
+        {"安装目录", "editable text", "C:\\Vantorel", "", {}, {"protected", "read only"}},
+        {"口令", "editable text", "", "", {"protected"}, {}},  // a password is never read out
+        {"pages", "page tab list", "", "", {}, {}},
+        {"firstPage", "property page", "", "", {}, {}},
+        {"第一页", "static text", "", "", {"read only"}, {}},
+    };
+    for (const RealControlCase& c : cases) {
+        const auto element = ElementNamed(tree, c.name);
+        ASSERT_TRUE(element) << c.name << "\n" << run.output;
+        EXPECT_EQ(Field(*element, "role"), c.role) << c.name;
+        EXPECT_EQ(Field(*element, "value"), c.value) << c.name;
+        EXPECT_EQ(Field(*element, "action"), c.action) << c.name;
+        for (const char* state : c.states) EXPECT_TRUE(HasState(*element, state)) << c.name << " " << state;
+        for (const char* state : c.notStates) EXPECT_FALSE(HasState(*element, state)) << c.name << " " << state;
+    }
+    // Only the shown tab page is in the tree; the password never appears anywhere.
+    EXPECT_FALSE(ElementNamed(tree, Utf8(L"第二页"))) << run.output;
+    EXPECT_EQ(run.output.find("hunter2"), std::string::npos) << run.output;
+
+    ASSERT_EQ(RunUiAutomation(L"press ControlsWnd 关闭").exitCode, 0u);
+    EXPECT_EQ(WaitForExit(host, kExitWait), std::optional<DWORD>(kResultBase + 1));
+}
+
+// Polls the tool until the element shows (or no longer shows) the state.
+bool ReachesState(const wchar_t* windowClass, const std::string& name, const std::string& state, bool wanted) {
+    const ULONGLONG end = ::GetTickCount64() + 30000;
+    do {
+        const auto element =
+            ElementNamed(ParseElementLines(RunUiAutomation(std::wstring(L"tree ") + windowClass).output), name);
+        if (element && HasState(*element, state) == wanted) return true;
+    } while (::GetTickCount64() < end);
+    return false;
+}
+
+TEST(Accessibility, PressingACheckBoxTogglesItWithTheSameNotificationsAsAClick) {
+    const auto log = FreshLog("vantorel_controls_press.log");
+    StartedProcess host = StartHost(L"frame ControlsWnd.xml " + log.wstring(), L"ControlsWnd");
+    const std::string autoStart = Utf8(L"开机启动");
+
+    ASSERT_EQ(RunUiAutomation(L"press ControlsWnd 开机启动").exitCode, 0u);
+    EXPECT_TRUE(LogShows(log, "click autoStart\nselectchanged autoStart", 30000));
+    EXPECT_TRUE(ReachesState(L"ControlsWnd", autoStart, "checked", true));
+    const auto checked = ElementNamed(ParseElementLines(RunUiAutomation(L"find ControlsWnd 开机启动").output), autoStart);
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(Field(*checked, "action"), "Uncheck");
+
+    // The real mouse on the same box unchecks it, with the same two notifications.
+    const RECT r = checked->Rect();
+    XdotoolClick({r.left + r.right / 2, r.top + r.bottom / 2});
+    EXPECT_TRUE(LogShows(log, "click autoStart\nselectchanged autoStart", 30000, 2));
+    EXPECT_TRUE(ReachesState(L"ControlsWnd", autoStart, "checked", false));
+
+    // Checking the other option of the group unchecks the first.
+    ASSERT_EQ(RunUiAutomation(L"press ControlsWnd 自定义安装").exitCode, 0u);
+    EXPECT_TRUE(ReachesState(L"ControlsWnd", Utf8(L"自定义安装"), "checked", true));
+    EXPECT_TRUE(ReachesState(L"ControlsWnd", Utf8(L"典型安装"), "checked", false));
+
+    // A disabled check box refuses and stays as it was.
+    EXPECT_EQ(RunUiAutomation(L"press ControlsWnd 共享数据").exitCode, 3u);
+    ASSERT_EQ(RunUiAutomation(L"press ControlsWnd 关闭").exitCode, 0u);
+    EXPECT_EQ(WaitForExit(host, kExitWait), std::optional<DWORD>(kResultBase + 1));
+    EXPECT_FALSE(LogShows(log, "click shareData", 0));
+}
+
 // A press, a move and a release by the X server: what a user's drag is.
 void XdotoolDrag(POINT from, POINT to) {
     TestSupport::StartHostProgram(
@@ -212,6 +311,66 @@ TEST(Accessibility, PromptTextsReplaceTheLayoutsOwnUnlessNull) {
     EXPECT_FALSE(ElementNamed(tree, "TEXT"));
     ASSERT_EQ(RunUiAutomation(L"press MessageBox1Wnd 关闭").exitCode, 0u);
     EXPECT_EQ(WaitForExit(host, kExitWait), std::optional<DWORD>(kResultBase + 2));
+}
+
+struct ShownElement {
+    const char* name;
+    const char* role;
+};
+
+struct ShippedPromptCase {
+    const wchar_t* layout;
+    const wchar_t* texts;  // the host's TEXT CAPTION arguments
+    std::vector<ShownElement> shown;
+    std::vector<const char*> absent;
+    const wchar_t* press;
+    DWORD answer;
+};
+
+TEST(Accessibility, TheInstallersOwnPromptsCanBeReadAndAnswered) {
+    const ShippedPromptCase cases[] = {
+        {L"exitTipWnd.xml", L"- -",
+         {{"温馨提示", "static text"}, {"您确定要退出安装吗？", "static text"}, {"是", "push button"},
+          {"否", "push button"}, {"关闭", "push button"}},
+         {},
+         L"是", 0},
+        {L"InstalledPathTipWnd.xml", L"被忽略的文字 -",
+         {{"检测到计算机中已存在此软件，是否为您更新为最新版本？", "static text"}, {"打开软件", "push button"},
+          {"安装最新版本", "push button"}},
+         {"被忽略的文字"},
+         L"打开软件", 1},
+        {L"NetworkTipWnd.xml", L"- -",
+         {{"当前网络环境较差，请在网络通畅时进行重试", "static text"}, {"稍后再试", "push button"},
+          {"重新安装", "push button"}},
+         {},
+         L"重新安装", 0},
+        {L"MessageBox1Wnd.xml", L"下载失败 提示",
+         {{"下载失败", "static text"}, {"提示", "static text"}, {"关闭", "push button"}},
+         {"TEXT", "CAPTION"},
+         L"关闭", 2},
+        {L"MessageBox2Wnd.xml", L"- -",
+         {{"TEXT", "static text"}, {"CAPTION", "static text"}},
+         {},
+         L"关闭", 2},
+    };
+    for (const ShippedPromptCase& c : cases) {
+        const std::wstring layout = c.layout;
+        const std::wstring windowClass = layout.substr(0, layout.find(L'.'));
+        StartedProcess host = StartHost(L"prompt " + layout + L" " + c.texts, windowClass, kShippedSkinHost);
+        const ToolRun run = RunUiAutomation(L"tree " + windowClass);
+        ASSERT_EQ(run.exitCode, 0u) << run.output;
+        const std::vector<ElementLine> tree = ParseElementLines(run.output);
+        for (const ShownElement& e : c.shown) {
+            const auto element = ElementNamed(tree, e.name);
+            EXPECT_TRUE(element) << Utf8(layout) << ": " << e.name << "\n" << run.output;
+            if (element) {
+                EXPECT_EQ(Field(*element, "role"), e.role) << Utf8(layout) << ": " << e.name;
+            }
+        }
+        for (const char* name : c.absent) EXPECT_FALSE(ElementNamed(tree, name)) << Utf8(layout) << ": " << name;
+        ASSERT_EQ(RunUiAutomation(L"press " + windowClass + L" " + c.press).exitCode, 0u) << Utf8(layout);
+        EXPECT_EQ(WaitForExit(host, kExitWait), std::optional<DWORD>(kResultBase + c.answer)) << Utf8(layout);
+    }
 }
 
 TEST(Accessibility, ALayoutThatCannotBeBuiltEndsTheProcessWithExitCode1) {

@@ -85,9 +85,10 @@ void XdotoolClick(POINT screenPoint) {
                                                           std::to_wstring(screenPoint.y) + L" click 1");
 }
 
-TestSupport::StartedProcess StartHost(const std::wstring& arguments, const std::wstring& windowClass) {
-    auto host = TestSupport::StartProcess(TestSupport::Quoted(SiblingProgram(L"SkinWindowHost.exe")) + L" " + arguments);
-    if (!host) throw std::runtime_error("SkinWindowHost.exe did not start");
+TestSupport::StartedProcess StartHost(const std::wstring& arguments, const std::wstring& windowClass,
+                                      const wchar_t* program) {
+    auto host = TestSupport::StartProcess(TestSupport::Quoted(SiblingProgram(program)) + L" " + arguments);
+    if (!host) throw std::runtime_error("the window host did not start");
     const ToolRun waited = RunUiAutomation(L"wait " + windowClass + L" 60");
     if (waited.exitCode != 0) throw std::runtime_error("the host's window did not appear");
     return std::move(*host);

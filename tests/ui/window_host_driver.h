@@ -37,7 +37,11 @@ std::optional<ElementLine> ElementNamed(const std::vector<ElementLine>& tree, co
 // program, Wine gives no handle to wait on).
 void XdotoolClick(POINT screenPoint);
 
-// SkinWindowHost.exe with the arguments; waits until a window of the class is shown.
-TestSupport::StartedProcess StartHost(const std::wstring& arguments, const std::wstring& windowClass);
+// SkinWindowHost.exe (the test skin) or ShippedSkinHost.exe (the installer's own skin)
+// with the arguments; waits until a window of the class is shown.
+inline constexpr wchar_t kTestSkinHost[] = L"SkinWindowHost.exe";
+inline constexpr wchar_t kShippedSkinHost[] = L"ShippedSkinHost.exe";
+TestSupport::StartedProcess StartHost(const std::wstring& arguments, const std::wstring& windowClass,
+                                      const wchar_t* program = kTestSkinHost);
 
 }  // namespace SkinTest

@@ -91,7 +91,7 @@ void ReadBelow(IAccessible* object, int depth, std::vector<AccessibleNode>& node
         node.depth = depth;
         if (child.vt == VT_DISPATCH && child.pdispVal != nullptr) {
             IAccessible* element = nullptr;
-            if (SUCCEEDED(child.pdispVal->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&element)))) {
+            if (SUCCEEDED(child.pdispVal->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&element)))) {
                 node.object = element;
             }
         } else if (child.vt == VT_I4) {
@@ -152,7 +152,7 @@ AccessibleNode::~AccessibleNode() {
 std::vector<AccessibleNode> ReadAccessibleTree(HWND window) {
     std::vector<AccessibleNode> nodes;
     IAccessible* client = nullptr;
-    if (FAILED(::AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+    if (FAILED(::AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
                                             reinterpret_cast<void**>(&client))) ||
         client == nullptr) {
         return nodes;

@@ -16,7 +16,7 @@ struct ControlFacts {
     bool isProgress = false;
     bool isEdit = false;
     bool isPassword = false;
-    bool isLabel = false;       // labels and texts
+    bool isLabel = false;       // plain text (not the buttons or edit boxes derived from it)
     bool isTabLayout = false;
     bool isContainer = false;
     bool isTabPage = false;     // a direct child of a tab layout

@@ -114,7 +114,7 @@ public:
 
     static IAccessible* ForClient(const std::shared_ptr<AccessibleContext>& context) {
         IAccessible* standard = nullptr;
-        if (FAILED(::CreateStdAccessibleObject(context->hwnd, OBJID_CLIENT, IID_IAccessible,
+        if (FAILED(::CreateStdAccessibleObject(context->hwnd, OBJID_CLIENT, __uuidof(IAccessible),
                                                reinterpret_cast<void**>(&standard)))) {
             standard = nullptr;
         }
@@ -124,7 +124,7 @@ public:
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         if (out == nullptr) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAccessible) {
+        if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) || iid == __uuidof(IAccessible)) {
             *out = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
@@ -501,7 +501,7 @@ LRESULT AccessibleWindow::OnGetObject(WPARAM wParam, LPARAM lParam, bool& handle
         return 0;
     }
     IAccessible* client = AccessibleElement::ForClient(context_);
-    const LRESULT result = ::LresultFromObject(IID_IAccessible, wParam, client);
+    const LRESULT result = ::LresultFromObject(__uuidof(IAccessible), wParam, client);
     client->Release();
     return result;
 }

@@ -1,10 +1,21 @@
 #include "ui/windows/control_facts.h"
 
+#include "ui/controls/edit.h"
+#include "ui/controls/option.h"
+#include "ui/controls/progress.h"
 #include "ui/core/control.h"
 #include "ui/core/value_grammar.h"
 #include "ui/core/window_manager.h"
 
 namespace SkinUI {
+namespace {
+
+template <typename Control>
+Control* As(CControlUI* control, const wchar_t* interfaceName) {
+    return static_cast<Control*>(control->GetInterface(interfaceName));
+}
+
+}  // namespace
 
 ControlFacts FactsOf(CControlUI* control) {
     ControlFacts facts;
@@ -17,9 +28,16 @@ ControlFacts FactsOf(CControlUI* control) {
     facts.isButton = is(L"Button");
     facts.isProgress = is(L"Progress");
     facts.isEdit = is(L"Edit");
-    facts.isLabel = is(L"Label") || is(L"Text");
+    // Buttons, progress bars and edit boxes derive from the label class; only plain text
+    // counts as a label here (a label is read-only text, a button or edit box is not).
+    facts.isLabel = (is(L"Label") || is(L"Text")) && !facts.isButton && !facts.isProgress && !facts.isEdit;
     facts.isTabLayout = is(L"TabLayout");
     facts.isContainer = is(L"IContainer");
+    if (const auto* option = As<COptionUI>(control, L"Option")) {
+        facts.inOptionGroup = !option->GetGroup().empty();
+        facts.selected = option->IsSelected();
+    }
+    if (const auto* edit = As<CEditUI>(control, L"Edit")) facts.isPassword = edit->IsPasswordMode();
     CControlUI* parent = control->GetParent();
     facts.isTabPage = parent != nullptr && parent->GetInterface(L"TabLayout") != nullptr;
     facts.hasPicture = !control->GetBkImage().empty();
@@ -33,6 +51,7 @@ ControlFacts FactsOf(CControlUI* control) {
 
 std::wstring ValueOf(CControlUI* control, const ControlFacts& facts) {
     if (facts.isEdit && !facts.isPassword) return control->GetText();
+    if (const auto* progress = As<CProgressUI>(control, L"Progress")) return std::to_wstring(progress->GetValue());
     return L"";
 }
 

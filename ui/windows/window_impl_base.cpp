@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "ui/controls/sequence_controls.h"
 #include "ui/core/control.h"
 #include "ui/core/layout_builder.h"
 #include "ui/core/skin_resources.h"
@@ -58,8 +59,9 @@ void WindowImplBase::OnClick(NotifyEvent& event) {
     }
 }
 
-CControlUI* WindowImplBase::CreateControl(std::wstring_view) {
-    return nullptr;
+// The flip-book classes are not in the class table: every window makes them itself.
+CControlUI* WindowImplBase::CreateControl(std::wstring_view className) {
+    return CreateSequenceControl(className);
 }
 
 LRESULT WindowImplBase::MessageHandler(UINT message, WPARAM wParam, LPARAM, bool&) {
