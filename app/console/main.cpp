@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/install_run/install_run.h"
+#include "app/install_run/status_record.h"
 #include "app/install_state/install_state.h"
 #include "app/settings/installer_config.h"
 #include "pipeline/download_installer.h"
@@ -22,12 +23,6 @@
 #include "utils/code_page.h"
 
 namespace {
-
-struct StatusRecord {
-    int32_t code;
-    double value;
-    std::wstring text;
-};
 
 // Codes arrive on the pipeline's workers; the main thread handles them in order, as the
 // window's thread does with its posted messages.
