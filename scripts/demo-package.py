@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
 """Writes a stand-in Vantorel package for the demo: the project's scripted fake setup
 program with an install script appended (the layout tests/fixtures/scripted_setup reads:
-image, script, padding, image size u64, script size u64, "VTSCRIPT")."""
+image, script, padding, image size u64, script size u64, "VTSCRIPT").
+
+Usage: demo-package.py FAKE_PACKAGE_EXE INSTALL_DIR TARGET [PRODUCT_EXE]
+With PRODUCT_EXE (a Windows path) the installed "Vantorel.exe" is that program, a small
+window that says it is the product, and the package asks to open it when finished."""
 import struct
 import sys
 
 image_path, install_dir, target = sys.argv[1:4]
+product = sys.argv[4] if len(sys.argv) > 4 else None
 image = open(image_path, "rb").read()
 folder = install_dir.replace("\\", "\\\\")
 lines = ["line Encode=UTF8", "sleep 300"]
@@ -13,8 +18,13 @@ for step in range(1, 10):
     lines += ["line Progress=0.%d" % step, "sleep 150"]
     if step == 5:
         lines.append("install")
+        if product:
+            lines.append("copy " + product + " Vantorel.exe")
 lines += ["line InstPath=" + folder, "line ExePath=" + folder + "\\\\Vantorel.exe",
-          "line UninstEp=" + folder + "\\\\uninst.ep", "line State=Success"]
+          "line UninstEp=" + folder + "\\\\uninst.ep"]
+if product:
+    lines.append("line StartupStyle=1")
+lines.append("line State=Success")
 script = ("\n".join(lines) + "\n").encode("utf-8")
 padding = max(0, 4 * 1024 * 1024 - len(image) - len(script) - 24)  # above the 1 MiB floor
 with open(target, "wb") as out:
