@@ -4,7 +4,9 @@
 
 #include "tests/ui/test_controls.h"
 #include "tests/ui/test_window.h"
+#include "ui/core/attribute_table.h"
 #include "ui/core/control.h"
+#include "ui/core/value_grammar.h"
 
 namespace {
 
@@ -66,6 +68,94 @@ TEST(ControlAttributes, CommonAttributes) {
     ordered.SetAttribute(L"width", L"10");
     EXPECT_EQ(ordered.GetFixedWidth(), 10);
     EXPECT_EQ(ordered.GetFixedHeight(), 0);
+}
+
+// A child taken out without being deleted leaves the window for good and can be added
+// to another container.
+TEST(ControlTree, RemovingWithoutDestroyingDetachesTheChildFromTheWindow) {
+    TestWindow window;
+    auto* root = new TestContainer();
+    auto* box = new TestContainer();
+    auto* inner = new TestButton();
+    inner->SetName(L"inner");
+    box->Add(inner);
+    root->Add(box);
+    auto* other = new TestContainer();
+    root->Add(other);
+    CWindowManagerUI& manager = window.Manager();
+    ASSERT_TRUE(manager.AttachRoot(root));
+    manager.SetFocus(inner, false);
+    ASSERT_TRUE(manager.SetTimer(inner, 7, 60000));
+    manager.AddOptionGroup(L"group", inner);
+    bool deleted = false;
+    inner->destroyHandlers.push_back([&](CControlUI&) {
+        deleted = true;
+        return true;
+    });
+
+    ASSERT_TRUE(root->Remove(box, true));
+    EXPECT_FALSE(deleted);
+    EXPECT_EQ(root->GetCount(), 1);
+    EXPECT_EQ(box->GetManager(), nullptr);
+    EXPECT_EQ(box->GetParent(), nullptr);
+    EXPECT_EQ(inner->GetManager(), nullptr);
+    EXPECT_EQ(inner->GetParent(), box);
+    EXPECT_EQ(manager.GetFocus(), nullptr);
+    EXPECT_EQ(manager.FindControlByName(L"inner"), nullptr);
+    EXPECT_EQ(manager.GetOptionGroup(L"group"), nullptr);
+    EXPECT_FALSE(manager.KillTimer(inner, 7));
+
+    ASSERT_TRUE(other->Add(box));
+    EXPECT_EQ(inner->GetManager(), &manager);
+    EXPECT_EQ(manager.FindControlByName(L"inner"), inner);
+    EXPECT_FALSE(other->RemoveAt(5, true));
+    ASSERT_TRUE(other->RemoveAt(0));
+    EXPECT_TRUE(deleted);
+}
+
+TEST(ControlTree, MovingChildrenReordersThem) {
+    TestContainer parent;
+    CControlUI* items[4];
+    for (CControlUI*& item : items) {
+        item = new CControlUI();
+        parent.Add(item);
+    }
+    EXPECT_TRUE(parent.MoveItem(items[0], 2));
+    EXPECT_EQ(parent.GetItemIndex(items[0]), 2);
+    EXPECT_EQ(parent.GetItemAt(0), items[1]);
+    EXPECT_TRUE(parent.MoveItems(items[1], 2, 2));  // [1, 2] behind [0, 3]
+    EXPECT_EQ(parent.GetItemAt(0), items[0]);
+    EXPECT_EQ(parent.GetItemAt(1), items[3]);
+    EXPECT_EQ(parent.GetItemAt(2), items[1]);
+    EXPECT_EQ(parent.GetItemAt(3), items[2]);
+    CControlUI stranger;
+    EXPECT_FALSE(parent.MoveItem(&stranger, 0));
+    EXPECT_FALSE(parent.MoveItem(items[0], 4));
+}
+
+// A class extending the base's attributes with its own table, as control classes do.
+class Gauge : public CControlUI {
+public:
+    void SetAttribute(std::wstring_view name, std::wstring_view value) override {
+        static const AttributeTable<Gauge> table = {
+            {L"level", [](Gauge& self, std::wstring_view v) { self.level = ParseInteger(v); }},
+            // Replaces the base's handling of the same name.
+            {L"text", [](Gauge& self, std::wstring_view v) { self.SetText(L"gauge:" + std::wstring(v)); }},
+        };
+        if (!table.Apply(*this, name, value)) CControlUI::SetAttribute(name, value);
+    }
+    int level = 0;
+};
+
+TEST(ControlAttributes, DerivedTablesExtendAndOverrideTheBase) {
+    Gauge gauge;
+    gauge.ApplyAttributeList(L"level=\"7\" text=\"a\" width=\"30\" colour=\"red\"");
+    EXPECT_EQ(gauge.level, 7);
+    EXPECT_EQ(gauge.GetText(), L"gauge:a");
+    EXPECT_EQ(gauge.GetFixedWidth(), 30);  // the base's table
+    ASSERT_NE(gauge.GetCustomAttribute(L"colour"), nullptr);  // nobody's: kept
+    EXPECT_EQ(*gauge.GetCustomAttribute(L"colour"), L"red");
+    EXPECT_EQ(gauge.GetCustomAttribute(L"level"), nullptr);
 }
 
 TEST(ControlTree, VirtualWindowAndInterfaces) {

@@ -207,6 +207,32 @@ TEST_F(DrawingTest, DestPlacesThePictureInsideTheControl) {
     EXPECT_EQ(cut.At(20, 5), kGrey);
 }
 
+TEST_F(DrawingTest, ACallerGivenDestinationAndFadeReplaceTheDescriptions) {
+    // A progress fill: the caller decides how much of the control the picture covers,
+    // whatever the description says.
+    const struct {
+        const wchar_t* description;
+        ImageDrawOverride override;
+        int lastBlueX;
+        uint32_t firstPixel;
+    } cases[] = {
+        {L"res/mainWnd/installBtnAnimate/000.png", {RECT{0, 0, 5, 10}, std::nullopt}, 4, kBlue},
+        {L"file='res/mainWnd/installBtnAnimate/000.png' dest='0,0,20,10'", {RECT{0, 0, 12, 10}, std::nullopt}, 11, kBlue},
+        // A fading button: half the fade over black.
+        {L"file='res/mainWnd/installBtnAnimate/000.png' dest='0,0,5,10'", {std::nullopt, uint8_t{128}}, 4, 0x000080},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lastBlueX);
+        Canvas canvas(20, 10, 0x000000);
+        ImageDescriptionCache cache;
+        cache.SetDescription(c.description);
+        ASSERT_TRUE(DrawImageDescription(canvas.Dc(), resources_, {0, 0, 20, 10}, {0, 0, 20, 10}, cache, c.override));
+        EXPECT_TRUE(Near(canvas.At(0, 5), c.firstPixel, 2));
+        EXPECT_TRUE(Near(canvas.At(c.lastBlueX, 5), c.firstPixel, 2));
+        EXPECT_EQ(canvas.At(c.lastBlueX + 1, 5), 0x000000u);
+    }
+}
+
 TEST_F(DrawingTest, OnlyThePaintRectangleIsTouchedAndPicturesStayUpright) {
     Canvas canvas(4, 4);
     const RECT paint = {0, 0, 4, 1};
@@ -344,6 +370,24 @@ TEST(Drawing, TextIsDrawnAndMeasuredWithReferencesResolved) {
         }
     }
     EXPECT_GT(inked, 10);
+
+    // Measuring draws nothing and gives the text's rectangle.
+    Canvas measured(80, 20, 0xFFFFFF);
+    const RECT area = DrawText(measured.Dc(), resources, {5, 2, 80, 20}, L"WW", 0xFF000000, -1,
+                               DT_LEFT | DT_TOP | DT_SINGLELINE | DT_CALCRECT);
+    EXPECT_EQ(area.left, 5);
+    EXPECT_EQ(area.top, 2);
+    HDC screenDc = ::GetDC(nullptr);
+    const SIZE twoW = GetTextSize(screenDc, resources, L"WW", -1, 0);
+    ::ReleaseDC(nullptr, screenDc);
+    EXPECT_EQ(area.right - area.left, twoW.cx);
+    EXPECT_EQ(area.bottom - area.top, twoW.cy);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 80; ++x) ASSERT_EQ(measured.At(x, y), 0xFFFFFFu) << x << "," << y;
+    }
+    const RECT nothing = DrawText(measured.Dc(), resources, {5, 2, 80, 20}, L"", 0xFF000000, -1, DT_CALCRECT);
+    EXPECT_EQ(nothing.right, 5);
+    EXPECT_EQ(nothing.bottom, 2);
 }
 
 }  // namespace

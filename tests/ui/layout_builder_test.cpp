@@ -212,13 +212,19 @@ TEST_F(LayoutBuilderTest, EndlessNestingIsCutAtTheDepthLimit) {
 
 TEST_F(LayoutBuilderTest, LayoutFilesFromTheSkinWithRegisteredClasses) {
     EXPECT_EQ(Build(L"MainWnd.xml"), nullptr);  // no class is registered for "Label" yet
-    RegisterControlClass(L"Label", [] { return new SkinTest::TestLabel(); });
+    RegisterControlClasses({{L"Label", FactoryOf<SkinTest::TestLabel>()}, {L"Knob", FactoryOf<TestButton>()}});
     CControlUI* root = Build(L"MainWnd.xml");  // "mainWnd.xml" in the archive
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->GetClass(), L"Label");
     EXPECT_EQ(root->GetText(), L"安装");
     root->Delete();
+    CControlUI* knob = Build(L"<Window><KNOB/></Window>");  // names ignore case
+    ASSERT_NE(knob, nullptr);
+    EXPECT_EQ(knob->GetClass(), L"Button");
+    knob->Delete();
     RegisterControlClass(L"Label", nullptr);
+    RegisterControlClass(L"Knob", nullptr);
+    EXPECT_EQ(Build(L"<Window><Knob/></Window>"), nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/core/item_order.h"
 #include "ui/core/window_manager.h"
 
 namespace SkinTest {
@@ -79,11 +80,13 @@ int TestContainer::GetItemIndex(CControlUI* control) const {
     return found == items_.end() ? -1 : static_cast<int>(found - items_.begin());
 }
 
-bool TestContainer::SetItemIndex(CControlUI* control, int index) {
-    const int current = GetItemIndex(control);
-    if (current < 0 || index < 0 || index >= GetCount()) return false;
-    items_.erase(items_.begin() + current);
-    items_.insert(items_.begin() + index, control);
+bool TestContainer::MoveItem(CControlUI* control, int newIndex) {
+    return MoveItems(control, 1, newIndex);
+}
+
+bool TestContainer::MoveItems(CControlUI* firstControl, int count, int newIndex) {
+    if (!MoveItemBlock(items_, GetItemIndex(firstControl), count, newIndex)) return false;
+    RequestLayout();
     return true;
 }
 
@@ -100,15 +103,21 @@ bool TestContainer::AddAt(CControlUI* control, int index) {
     return true;
 }
 
-bool TestContainer::Remove(CControlUI* control) {
-    return RemoveAt(GetItemIndex(control));
+bool TestContainer::Remove(CControlUI* control, bool doNotDestroy) {
+    return RemoveAt(GetItemIndex(control), doNotDestroy);
 }
 
-bool TestContainer::RemoveAt(int index) {
+bool TestContainer::RemoveAt(int index, bool doNotDestroy) {
     CControlUI* item = GetItemAt(index);
     if (item == nullptr) return false;
     items_.erase(items_.begin() + index);
-    item->Delete();
+    if (!doNotDestroy) {
+        item->Delete();
+    } else if (manager_ != nullptr) {
+        manager_->DetachTree(item);
+    } else {
+        item->AttachManager(nullptr, nullptr, false);
+    }
     RequestLayout();
     return true;
 }

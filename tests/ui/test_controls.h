@@ -25,12 +25,13 @@ public:
 
     SkinUI::CControlUI* GetItemAt(int index) const override;
     int GetItemIndex(SkinUI::CControlUI* control) const override;
-    bool SetItemIndex(SkinUI::CControlUI* control, int index) override;
+    bool MoveItem(SkinUI::CControlUI* control, int newIndex) override;
+    bool MoveItems(SkinUI::CControlUI* firstControl, int count, int newIndex) override;
     int GetCount() const override { return static_cast<int>(items_.size()); }
     bool Add(SkinUI::CControlUI* control) override;
     bool AddAt(SkinUI::CControlUI* control, int index) override;
-    bool Remove(SkinUI::CControlUI* control) override;
-    bool RemoveAt(int index) override;
+    bool Remove(SkinUI::CControlUI* control, bool doNotDestroy = false) override;
+    bool RemoveAt(int index, bool doNotDestroy = false) override;
     void RemoveAll() override;
 
     std::vector<int> handledEvents;  // event types that bubbled up to this container

@@ -59,7 +59,7 @@ bool TestWindow::PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
         if (::GetTickCount() - start > timeoutMs) return false;
         MSG message;
         while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (!SkinUI::CWindowManagerUI::TranslateMessage(&message)) {
+            if (!SkinUI::CWindowManagerUI::PreTranslateMessage(&message)) {
                 ::TranslateMessage(&message);
                 ::DispatchMessageW(&message);
             }

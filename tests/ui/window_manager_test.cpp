@@ -273,6 +273,70 @@ TEST_F(WindowManagerTest, ANewRootGetsWindowInitAndTheOldTreeIsDeletedLater) {
     EXPECT_FALSE(window_.Manager().AttachRoot(nullptr));
 }
 
+TEST_F(WindowManagerTest, OptionGroupsListTheirMembersAndLoseDeletedOnes) {
+    CWindowManagerUI& manager = window_.Manager();
+    EXPECT_EQ(manager.GetOptionGroup(L"pages"), nullptr);
+    EXPECT_TRUE(manager.AddOptionGroup(L"pages", first_));
+    EXPECT_TRUE(manager.AddOptionGroup(L"pages", second_));
+    EXPECT_FALSE(manager.AddOptionGroup(L"pages", second_));  // already a member
+    EXPECT_FALSE(manager.AddOptionGroup(L"", third_));
+    EXPECT_TRUE(manager.AddOptionGroup(L"other", second_));
+    ASSERT_NE(manager.GetOptionGroup(L"pages"), nullptr);
+    EXPECT_EQ(*manager.GetOptionGroup(L"pages"), (std::vector<CControlUI*>{first_, second_}));
+
+    manager.RemoveOptionGroup(L"pages", first_);
+    EXPECT_EQ(*manager.GetOptionGroup(L"pages"), (std::vector<CControlUI*>{second_}));
+    // A deleted control leaves every group; emptied groups go.
+    root_->Remove(second_);
+    second_ = nullptr;
+    EXPECT_EQ(manager.GetOptionGroup(L"pages"), nullptr);
+    EXPECT_EQ(manager.GetOptionGroup(L"other"), nullptr);
+    manager.AddOptionGroup(L"pages", third_);
+    manager.RemoveAllOptionGroups();
+    EXPECT_EQ(manager.GetOptionGroup(L"pages"), nullptr);
+}
+
+TEST_F(WindowManagerTest, AControlLeavingTheMouseLeaveListHearsNoMoreLeaves) {
+    auto leavesOf = [](const TestButton* button) {
+        return std::count(button->events.begin(), button->events.end(), kEventMouseLeave);
+    };
+    auto hover = [&](const TestButton* button) {
+        const RECT& pos = button->GetPos();
+        ::SendMessageW(window_.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(pos.left + 5, pos.top + 5));
+    };
+    // The real cursor may already have made some control hot: only what each move adds counts.
+    hover(first_);
+    window_.Manager().AddMouseLeaveNeeded(third_);
+    const auto thirdBefore = leavesOf(third_);
+    const auto secondBefore = leavesOf(second_);
+    hover(second_);  // leaving the hot control tells the listed ones too
+    EXPECT_EQ(leavesOf(third_), thirdBefore + 1);
+    EXPECT_TRUE(window_.Manager().RemoveMouseLeaveNeeded(third_));
+    EXPECT_FALSE(window_.Manager().RemoveMouseLeaveNeeded(third_));
+    hover(first_);
+    EXPECT_EQ(leavesOf(third_), thirdBefore + 1);
+    EXPECT_EQ(leavesOf(second_), secondBefore + 1);
+}
+
+TEST_F(WindowManagerTest, FocusMovingIntoAHostedWindowFocusesItsControlUntilUnregistered) {
+    HWND edit = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 10, 60, 80, 20, window_.Handle(),
+                                  nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(edit, nullptr);
+    CWindowManagerUI& manager = window_.Manager();
+    manager.AddNativeWindow(third_, edit);
+    ::SetFocus(window_.Handle());
+    ::SetFocus(edit);
+    EXPECT_EQ(manager.GetFocus(), third_);
+
+    manager.SetFocus(first_, false);
+    EXPECT_TRUE(manager.RemoveNativeWindow(edit));
+    EXPECT_FALSE(manager.RemoveNativeWindow(edit));
+    ::SetFocus(window_.Handle());
+    ::SetFocus(edit);
+    EXPECT_EQ(manager.GetFocus(), first_);
+    ::DestroyWindow(edit);
+}
+
 TEST(WindowManagerTimers, NativeIdsCountFrom17AndWrapAt255) {
     TestWindow window;
     auto* root = new TestContainer();

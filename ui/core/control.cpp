@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cwchar>
 
+#include "ui/core/attribute_table.h"
 #include "ui/core/drawing.h"
 #include "ui/core/gdi_handles.h"
 #include "ui/core/value_grammar.h"
@@ -77,7 +78,7 @@ CControlUI::~CControlUI() {
     delete cover_;
     cover_ = nullptr;
     RunAll(destroyHandlers, *this);
-    if (manager_ != nullptr) manager_->ReapObjects(this);
+    if (manager_ != nullptr) manager_->OnControlDeleted(this);
 }
 
 std::wstring CControlUI::GetName() const { return name_; }
@@ -424,88 +425,69 @@ void CControlUI::SendNotify(const wchar_t* type, WPARAM wParam, LPARAM lParam) {
 std::wstring CControlUI::GetAttribute(std::wstring_view) { return L""; }
 
 void CControlUI::SetAttribute(std::wstring_view name, std::wstring_view value) {
-    const std::wstring text(value);
-    if (name == L"pos") {
-        const IntRect rect = ParseRect(value);
-        fixedXY_ = {rect.left, rect.top};
-        SetFixedWidth(SizeBetween(rect.left, rect.right));
-        SetFixedHeight(SizeBetween(rect.top, rect.bottom));
-        RequestParentLayout();
-    } else if (name == L"padding") {
-        const IntRect rect = ParseRect(value);
-        SetPadding({rect.left, rect.top, rect.right, rect.bottom});
-    } else if (name == L"bkcolor" || name == L"bkcolor1") {
-        SetBkColor(ParseColor(value));
-    } else if (name == L"bkcolor2") {
-        SetBkColor2(ParseColor(value));
-    } else if (name == L"bkcolor3") {
-        SetBkColor3(ParseColor(value));
-    } else if (name == L"bordercolor") {
-        SetBorderColor(ParseColor(value));
-    } else if (name == L"focusbordercolor") {
-        SetFocusBorderColor(ParseColor(value));
-    } else if (name == L"colorhsl") {
-        SetColorHSL(ParseControlBoolean(value));
-    } else if (name == L"bordersize") {
-        if (value.find(L',') == std::wstring_view::npos) {
-            SetBorderSize(ParseInteger(value));
-        } else {
-            const IntRect rect = ParseRect(value);
-            SetBorderSize(RECT{rect.left, rect.top, rect.right, rect.bottom});
-        }
-    } else if (name == L"borderstyle") {
-        SetBorderStyle(ParseInteger(value));
-    } else if (name == L"borderround") {
-        const IntPair pair = ParsePair(value);
-        SetBorderRound({pair.cx, pair.cy});
-    } else if (name == L"bkimage") {
-        SetBkImage(text);
-    } else if (name == L"width") {
-        SetFixedWidth(ParseInteger(value));
-    } else if (name == L"height") {
-        SetFixedHeight(ParseInteger(value));
-    } else if (name == L"minwidth") {
-        SetMinWidth(ParseInteger(value));
-    } else if (name == L"minheight") {
-        SetMinHeight(ParseInteger(value));
-    } else if (name == L"maxwidth") {
-        SetMaxWidth(ParseInteger(value));
-    } else if (name == L"maxheight") {
-        SetMaxHeight(ParseInteger(value));
-    } else if (name == L"name") {
-        SetName(text);
-    } else if (name == L"text") {
-        SetText(text);
-    } else if (name == L"tooltip") {
-        SetToolTip(text);
-    } else if (name == L"userdata") {
-        SetUserData(text);
-    } else if (name == L"tag") {
-        SetTag(ParseInteger(value));
-    } else if (name == L"enabled") {
-        SetEnabled(ParseControlBoolean(value));
-    } else if (name == L"mouse") {
-        SetMouseEnabled(ParseControlBoolean(value));
-    } else if (name == L"keyboard") {
-        SetKeyboardEnabled(ParseControlBoolean(value));
-    } else if (name == L"visible") {
-        SetVisible(ParseControlBoolean(value));
-    } else if (name == L"float") {
-        if (value.find(L',') == std::wstring_view::npos) {
-            SetFloat(ParseControlBoolean(value));
-        } else {
-            SetFloatFractions(ParseFractions(value));
-            SetFloat(true);
-        }
-    } else if (name == L"shortcut") {
-        SetShortcut(value.empty() ? L'\0' : value.front());
-    } else if (name == L"menu") {
-        SetHasContextMenu(ParseControlBoolean(value));
-    } else if (name == L"virtualwnd") {
-        SetVirtualWnd(text);
-    } else {
-        AddCustomAttribute(std::wstring(name), text);
-    }
+    using Self = CControlUI;
+    using Value = std::wstring_view;
+    static const AttributeTable<CControlUI> table = {
+        {L"pos", [](Self& self, Value v) {
+             const IntRect rect = ParseRect(v);
+             self.fixedXY_ = {rect.left, rect.top};
+             self.SetFixedWidth(SizeBetween(rect.left, rect.right));
+             self.SetFixedHeight(SizeBetween(rect.top, rect.bottom));
+             self.RequestParentLayout();
+         }},
+        {L"padding", [](Self& self, Value v) {
+             const IntRect rect = ParseRect(v);
+             self.SetPadding({rect.left, rect.top, rect.right, rect.bottom});
+         }},
+        {L"bkcolor", [](Self& self, Value v) { self.SetBkColor(ParseColor(v)); }},
+        {L"bkcolor1", [](Self& self, Value v) { self.SetBkColor(ParseColor(v)); }},
+        {L"bkcolor2", [](Self& self, Value v) { self.SetBkColor2(ParseColor(v)); }},
+        {L"bkcolor3", [](Self& self, Value v) { self.SetBkColor3(ParseColor(v)); }},
+        {L"bordercolor", [](Self& self, Value v) { self.SetBorderColor(ParseColor(v)); }},
+        {L"focusbordercolor", [](Self& self, Value v) { self.SetFocusBorderColor(ParseColor(v)); }},
+        {L"colorhsl", [](Self& self, Value v) { self.SetColorHSL(ParseControlBoolean(v)); }},
+        {L"bordersize", [](Self& self, Value v) {
+             if (v.find(L',') == std::wstring_view::npos) {
+                 self.SetBorderSize(ParseInteger(v));
+             } else {
+                 const IntRect rect = ParseRect(v);
+                 self.SetBorderSize(RECT{rect.left, rect.top, rect.right, rect.bottom});
+             }
+         }},
+        {L"borderstyle", [](Self& self, Value v) { self.SetBorderStyle(ParseInteger(v)); }},
+        {L"borderround", [](Self& self, Value v) {
+             const IntPair pair = ParsePair(v);
+             self.SetBorderRound({pair.cx, pair.cy});
+         }},
+        {L"bkimage", [](Self& self, Value v) { self.SetBkImage(std::wstring(v)); }},
+        {L"width", [](Self& self, Value v) { self.SetFixedWidth(ParseInteger(v)); }},
+        {L"height", [](Self& self, Value v) { self.SetFixedHeight(ParseInteger(v)); }},
+        {L"minwidth", [](Self& self, Value v) { self.SetMinWidth(ParseInteger(v)); }},
+        {L"minheight", [](Self& self, Value v) { self.SetMinHeight(ParseInteger(v)); }},
+        {L"maxwidth", [](Self& self, Value v) { self.SetMaxWidth(ParseInteger(v)); }},
+        {L"maxheight", [](Self& self, Value v) { self.SetMaxHeight(ParseInteger(v)); }},
+        {L"name", [](Self& self, Value v) { self.SetName(std::wstring(v)); }},
+        {L"text", [](Self& self, Value v) { self.SetText(std::wstring(v)); }},
+        {L"tooltip", [](Self& self, Value v) { self.SetToolTip(std::wstring(v)); }},
+        {L"userdata", [](Self& self, Value v) { self.SetUserData(std::wstring(v)); }},
+        {L"tag", [](Self& self, Value v) { self.SetTag(ParseInteger(v)); }},
+        {L"enabled", [](Self& self, Value v) { self.SetEnabled(ParseControlBoolean(v)); }},
+        {L"mouse", [](Self& self, Value v) { self.SetMouseEnabled(ParseControlBoolean(v)); }},
+        {L"keyboard", [](Self& self, Value v) { self.SetKeyboardEnabled(ParseControlBoolean(v)); }},
+        {L"visible", [](Self& self, Value v) { self.SetVisible(ParseControlBoolean(v)); }},
+        {L"float", [](Self& self, Value v) {
+             if (v.find(L',') == std::wstring_view::npos) {
+                 self.SetFloat(ParseControlBoolean(v));
+             } else {
+                 self.SetFloatFractions(ParseFractions(v));
+                 self.SetFloat(true);
+             }
+         }},
+        {L"shortcut", [](Self& self, Value v) { self.SetShortcut(v.empty() ? L'\0' : v.front()); }},
+        {L"menu", [](Self& self, Value v) { self.SetHasContextMenu(ParseControlBoolean(v)); }},
+        {L"virtualwnd", [](Self& self, Value v) { self.SetVirtualWnd(std::wstring(v)); }},
+    };
+    if (!table.Apply(*this, name, value)) AddCustomAttribute(std::wstring(name), std::wstring(value));
 }
 
 std::wstring CControlUI::GetAttributeList() { return L""; }
@@ -665,9 +647,9 @@ void CControlUI::SetBkImage(const std::wstring& description) {
     Invalidate();
 }
 
-bool CControlUI::DrawControlImage(HDC dc, ImageDescriptionCache& image) {
+bool CControlUI::DrawControlImage(HDC dc, ImageDescriptionCache& image, const ImageDrawOverride& override) {
     if (manager_ == nullptr) return false;
-    return DrawImageDescription(dc, *manager_, itemRect_, paintRect_, image);
+    return DrawImageDescription(dc, *manager_, itemRect_, paintRect_, image, override);
 }
 
 void CControlUI::SetBorderColor(uint32_t argb) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/core/control_event.h"
+#include "ui/core/drawing.h"
 #include "ui/core/image_description_cache.h"
 
 namespace SkinUI {
@@ -143,6 +144,9 @@ public:
     virtual void HandleEvent(ControlEvent& event);
 
     virtual std::wstring GetAttribute(std::wstring_view name);
+    // One markup attribute. Derived classes extend this through their own
+    // AttributeTable (ui/core/attribute_table.h shows how) and pass unknown names on to
+    // their base; names nobody knows end here as custom attributes.
     virtual void SetAttribute(std::wstring_view name, std::wstring_view value);
     virtual std::wstring GetAttributeList();
     virtual void ApplyAttributeList(std::wstring_view list);
@@ -168,8 +172,9 @@ public:
     void SetBkColor3(uint32_t argb);
     const std::wstring& GetBkImage() const noexcept { return bkImage_.Description(); }
     void SetBkImage(const std::wstring& description);
-    // Draws an image description over the control, clipped to the area being painted.
-    bool DrawControlImage(HDC dc, ImageDescriptionCache& image);
+    // Draws an image description over the control, clipped to the area being painted;
+    // the override carries a destination or fade decided at paint time.
+    bool DrawControlImage(HDC dc, ImageDescriptionCache& image, const ImageDrawOverride& override = {});
     void SetBorderColor(uint32_t argb);
     void SetFocusBorderColor(uint32_t argb);
     void SetBorderSize(int width);

@@ -26,7 +26,15 @@ std::map<std::wstring, ControlFactory>& Factories() {
 }  // namespace
 
 void RegisterControlClass(const std::wstring& elementName, ControlFactory factory) {
-    Factories()[LowerCase(elementName)] = std::move(factory);
+    if (factory) {
+        Factories()[LowerCase(elementName)] = std::move(factory);
+    } else {
+        Factories().erase(LowerCase(elementName));
+    }
+}
+
+void RegisterControlClasses(std::initializer_list<ControlClass> classes) {
+    for (const ControlClass& each : classes) RegisterControlClass(each.elementName, each.factory);
 }
 
 CControlUI* CreateRegisteredControl(std::wstring_view elementName) {

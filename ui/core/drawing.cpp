@@ -225,7 +225,8 @@ void DrawImage(HDC dc, const NinePartImage& image, const RECT& dest, const RECT&
 }
 
 bool DrawImageDescription(HDC dc, IPaintResources& resources, const RECT& itemRect,
-                          const RECT& paintRect, ImageDescriptionCache& cache) {
+                          const RECT& paintRect, ImageDescriptionCache& cache,
+                          const ImageDrawOverride& override) {
     const std::shared_ptr<ImageInfo> image = cache.Resolve(resources.GetImageStore());
     if (!image) return false;
     const ImageDescription& properties = cache.Properties();
@@ -240,12 +241,14 @@ bool DrawImageDescription(HDC dc, IPaintResources& resources, const RECT& itemRe
     source.right = std::clamp<LONG>(source.right, source.left, image->width);
     source.bottom = std::clamp<LONG>(source.bottom, source.top, image->height);
 
+    const RECT offsets = override.dest.value_or(
+        RECT{properties.dest.left, properties.dest.top, properties.dest.right, properties.dest.bottom});
     RECT dest = itemRect;
-    if (!properties.dest.IsZero()) {
-        dest = {Coordinate(int64_t{itemRect.left} + properties.dest.left),
-                Coordinate(int64_t{itemRect.top} + properties.dest.top),
-                Coordinate(std::min<int64_t>(itemRect.right, int64_t{itemRect.left} + properties.dest.right)),
-                Coordinate(std::min<int64_t>(itemRect.bottom, int64_t{itemRect.top} + properties.dest.bottom))};
+    if (offsets.left != 0 || offsets.top != 0 || offsets.right != 0 || offsets.bottom != 0) {
+        dest = {Coordinate(int64_t{itemRect.left} + offsets.left),
+                Coordinate(int64_t{itemRect.top} + offsets.top),
+                Coordinate(std::min<int64_t>(itemRect.right, int64_t{itemRect.left} + offsets.right)),
+                Coordinate(std::min<int64_t>(itemRect.bottom, int64_t{itemRect.top} + offsets.bottom))};
     }
     if (!Meets(dest, itemRect) || !Meets(dest, paintRect)) return true;
 
@@ -257,7 +260,7 @@ bool DrawImageDescription(HDC dc, IPaintResources& resources, const RECT& itemRe
                     std::clamp<LONG>(properties.corner.right, 0, Width(source)),
                     std::clamp<LONG>(properties.corner.bottom, 0, Height(source))};
     part.hasAlpha = image->hasAlpha;
-    part.fade = properties.fade;
+    part.fade = override.fade.value_or(properties.fade);
     part.hole = properties.hole;
     part.xTiled = properties.xTiled;
     part.yTiled = properties.yTiled;
@@ -265,19 +268,23 @@ bool DrawImageDescription(HDC dc, IPaintResources& resources, const RECT& itemRe
     return true;
 }
 
-void DrawText(HDC dc, IPaintResources& resources, const RECT& rect, std::wstring_view text,
+RECT DrawText(HDC dc, IPaintResources& resources, const RECT& rect, std::wstring_view text,
               uint32_t argb, int32_t fontId, UINT style) {
     std::wstring resolved = ResolveTextReferences(text);
-    if (resolved.empty()) return;
+    if (resolved.empty()) {
+        if ((style & DT_CALCRECT) != 0) return {rect.left, rect.top, rect.left, rect.top};
+        return rect;
+    }
+    RECT area = rect;
     const int previousMode = ::SetBkMode(dc, TRANSPARENT);
     const COLORREF previousColor = ::SetTextColor(dc, ToColorRef(argb));
     {
         ScopedSelect font(dc, resources.GetFont(fontId));
-        RECT area = rect;
         ::DrawTextW(dc, resolved.data(), static_cast<int>(resolved.size()), &area, style | DT_NOPREFIX);
     }
     ::SetTextColor(dc, previousColor);
     ::SetBkMode(dc, previousMode);
+    return area;
 }
 
 SIZE GetTextSize(HDC dc, IPaintResources& resources, std::wstring_view text, int32_t fontId,

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace SkinUI {
@@ -37,14 +38,28 @@ struct NinePartImage {
 // centre stretches (or tiles) both ways. Only parts meeting paintRect are drawn.
 void DrawImage(HDC dc, const NinePartImage& image, const RECT& dest, const RECT& paintRect);
 
+// What a control decides while painting rather than the skin: the part of itself a
+// progress fill covers, or how far a fading button has faded in.
+struct ImageDrawOverride {
+    // Offsets from itemRect's top-left corner, as the "dest" key is written; replaces the
+    // description's own destination.
+    std::optional<RECT> dest;
+    // Replaces the description's "fade" (255 = opaque).
+    std::optional<uint8_t> fade;
+};
+
 // Parses and loads the description once, then draws it placed inside itemRect. True
 // when the picture is available, even if nothing lay inside paintRect.
 bool DrawImageDescription(HDC dc, IPaintResources& resources, const RECT& itemRect,
-                          const RECT& paintRect, ImageDescriptionCache& image);
+                          const RECT& paintRect, ImageDescriptionCache& image,
+                          const ImageDrawOverride& override = {});
 
 // <windows.h> maps DrawText to DrawTextW; this header includes it first, so every caller
-// sees the same mapped name. %{id} references are resolved before drawing.
-void DrawText(HDC dc, IPaintResources& resources, const RECT& rect, std::wstring_view text,
+// sees the same mapped name. %{id} references are resolved before drawing. Returns the
+// rectangle DrawTextW leaves: with DT_CALCRECT in style nothing is drawn and the result
+// is the measured text rectangle (labels size themselves this way); an empty text
+// measures as an empty rectangle at rect's top-left corner.
+RECT DrawText(HDC dc, IPaintResources& resources, const RECT& rect, std::wstring_view text,
               uint32_t argb, int32_t fontId, UINT style);
 SIZE GetTextSize(HDC dc, IPaintResources& resources, std::wstring_view text, int32_t fontId,
                  UINT style);

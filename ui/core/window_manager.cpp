@@ -43,6 +43,21 @@ uint16_t CurrentKeyState() {
     return state;
 }
 
+template <typename T>
+bool AddUnique(std::vector<T*>& list, T* item) {
+    if (item == nullptr || std::find(list.begin(), list.end(), item) != list.end()) return false;
+    list.push_back(item);
+    return true;
+}
+
+template <typename T>
+bool RemoveItem(std::vector<T*>& list, T* item) {
+    const auto found = std::find(list.begin(), list.end(), item);
+    if (found == list.end()) return false;
+    list.erase(found);
+    return true;
+}
+
 CControlUI* AcceptControl(CControlUI* control, void*) {
     return control;
 }
@@ -173,8 +188,21 @@ void CWindowManagerUI::RegisterNames(CControlUI* control) {
     }
 }
 
-void CWindowManagerUI::ReapObjects(CControlUI* control) {
+void CWindowManagerUI::OnControlDeleted(CControlUI* control) {
     if (control == root_) root_ = nullptr;
+    ReapObjects(control);
+}
+
+void CWindowManagerUI::DetachTree(CControlUI* control) {
+    if (control == nullptr) return;
+    std::vector<CControlUI*> controls;
+    control->VisitControls(CollectControl, &controls, 0);
+    for (CControlUI* each : controls) ReapObjects(each);
+    control->AttachManager(nullptr, nullptr, false);
+}
+
+void CWindowManagerUI::ReapObjects(CControlUI* control) {
+    if (control == nullptr) return;
     if (control == focused_) focused_ = nullptr;
     if (control == hot_) hot_ = nullptr;
     if (control == pushed_) pushed_ = nullptr;
@@ -191,6 +219,10 @@ void CWindowManagerUI::ReapObjects(CControlUI* control) {
     }
     mouseLeaveNeeded_.erase(std::remove(mouseLeaveNeeded_.begin(), mouseLeaveNeeded_.end(), control),
                             mouseLeaveNeeded_.end());
+    for (auto group = optionGroups_.begin(); group != optionGroups_.end();) {
+        RemoveItem(group->second, control);
+        group = group->second.empty() ? optionGroups_.erase(group) : std::next(group);
+    }
     for (size_t i = nativeWindowControls_.size(); i-- > 0;) {
         if (nativeWindowControls_[i] == control) {
             nativeWindowControls_.erase(nativeWindowControls_.begin() + static_cast<ptrdiff_t>(i));
@@ -368,21 +400,6 @@ void CWindowManagerUI::RunDelayedCleanup() {
     for (CControlUI* control : doomed) control->Delete();
 }
 
-template <typename T>
-static bool AddUnique(std::vector<T*>& list, T* item) {
-    if (item == nullptr || std::find(list.begin(), list.end(), item) != list.end()) return false;
-    list.push_back(item);
-    return true;
-}
-
-template <typename T>
-static bool RemoveItem(std::vector<T*>& list, T* item) {
-    const auto found = std::find(list.begin(), list.end(), item);
-    if (found == list.end()) return false;
-    list.erase(found);
-    return true;
-}
-
 bool CWindowManagerUI::AddNotificationListener(INotifyUI* listener) { return AddUnique(notifiers_, listener); }
 bool CWindowManagerUI::RemoveNotificationListener(INotifyUI* listener) { return RemoveItem(notifiers_, listener); }
 bool CWindowManagerUI::AddPreMessageFilter(IMessageFilterUI* filter) { return AddUnique(preMessageFilters_, filter); }
@@ -400,6 +417,31 @@ void CWindowManagerUI::AddMouseLeaveNeeded(CControlUI* control) {
     AddUnique(mouseLeaveNeeded_, control);
 }
 
+bool CWindowManagerUI::RemoveMouseLeaveNeeded(CControlUI* control) {
+    return RemoveItem(mouseLeaveNeeded_, control);
+}
+
+bool CWindowManagerUI::AddOptionGroup(const std::wstring& groupName, CControlUI* control) {
+    if (control == nullptr || groupName.empty()) return false;
+    return AddUnique(optionGroups_[groupName], control);
+}
+
+const std::vector<CControlUI*>* CWindowManagerUI::GetOptionGroup(const std::wstring& groupName) const {
+    const auto found = optionGroups_.find(groupName);
+    return found != optionGroups_.end() ? &found->second : nullptr;
+}
+
+void CWindowManagerUI::RemoveOptionGroup(const std::wstring& groupName, CControlUI* control) {
+    const auto found = optionGroups_.find(groupName);
+    if (found == optionGroups_.end()) return;
+    RemoveItem(found->second, control);
+    if (found->second.empty()) optionGroups_.erase(found);
+}
+
+void CWindowManagerUI::RemoveAllOptionGroups() {
+    optionGroups_.clear();
+}
+
 void CWindowManagerUI::AddDelayedCleanup(CControlUI* control) {
     if (control == nullptr) return;
     control->AttachManager(this, nullptr, false);
@@ -415,8 +457,18 @@ void CWindowManagerUI::AddDelayedCleanup(CControlUI* control) {
 
 void CWindowManagerUI::AddNativeWindow(CControlUI* control, HWND hwnd) {
     if (control == nullptr || hwnd == nullptr) return;
+    if (std::find(nativeWindows_.begin(), nativeWindows_.end(), hwnd) != nativeWindows_.end()) return;
     nativeWindows_.push_back(hwnd);
     nativeWindowControls_.push_back(control);
+}
+
+bool CWindowManagerUI::RemoveNativeWindow(HWND hwnd) {
+    const auto found = std::find(nativeWindows_.begin(), nativeWindows_.end(), hwnd);
+    if (found == nativeWindows_.end()) return false;
+    const auto index = found - nativeWindows_.begin();
+    nativeWindows_.erase(found);
+    nativeWindowControls_.erase(nativeWindowControls_.begin() + index);
+    return true;
 }
 
 void CWindowManagerUI::Invalidate() {
@@ -614,7 +666,7 @@ bool CWindowManagerUI::OnShortcut(wchar_t character) {
     return false;
 }
 
-bool CWindowManagerUI::TranslateMessage(MSG* message) {
+bool CWindowManagerUI::PreTranslateMessage(MSG* message) {
     const std::vector<CWindowManagerUI*> managers = AllManagers();
     LRESULT ignored = 0;
     for (CWindowManagerUI* manager : managers) {

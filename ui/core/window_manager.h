@@ -55,8 +55,17 @@ public:
     bool AttachRoot(CControlUI* control);
     CControlUI* GetRoot() const noexcept { return root_; }
     bool InitTree(CControlUI* control, CControlUI* parent = nullptr);
-    // Called by a control that is being destroyed.
+    // Forgets every reference to the control: focus, hot, pushed (releasing the mouse),
+    // key-pressed, timers, name, queued notifications, mouse-leave list, option groups,
+    // hosted windows. Ownership of the root stays: a window forgetting its root's
+    // references when its native window goes still has the tree deleted with it.
     void ReapObjects(CControlUI* control);
+    // Called by a control's destructor: the references go, and a deleted root is no
+    // longer owned.
+    void OnControlDeleted(CControlUI* control);
+    // A subtree taken out of the window without being deleted: every control of it is
+    // forgotten (ReapObjects) and loses its manager; the subtree's top loses its parent.
+    void DetachTree(CControlUI* control);
 
     CControlUI* FindControlByName(const std::wstring& name) const;
     CControlUI* FindControlAt(POINT point) const;
@@ -81,8 +90,21 @@ public:
     bool AddTranslateAccelerator(ITranslateAccelerator* translator);
     bool RemoveTranslateAccelerator(ITranslateAccelerator* translator);
     void AddMouseLeaveNeeded(CControlUI* control);
+    bool RemoveMouseLeaveNeeded(CControlUI* control);
     void AddDelayedCleanup(CControlUI* control);
+    // A native window hosted by a control (an edit box): focus moves into it count as
+    // focusing the control, and reflected messages reach it. Unregister it before it is
+    // destroyed.
     void AddNativeWindow(CControlUI* control, HWND hwnd);
+    bool RemoveNativeWindow(HWND hwnd);
+
+    // Option groups: the options sharing a group name select one another out. A control
+    // leaves every group when it is destroyed or detached; an emptied group disappears.
+    bool AddOptionGroup(const std::wstring& groupName, CControlUI* control);
+    // Null for an unknown group.
+    const std::vector<CControlUI*>* GetOptionGroup(const std::wstring& groupName) const;
+    void RemoveOptionGroup(const std::wstring& groupName, CControlUI* control);
+    void RemoveAllOptionGroups();
     void SetRouteByVirtualWindow(bool on) noexcept { routeByVirtualWindow_ = on; }
 
     void Invalidate();
@@ -126,7 +148,7 @@ public:
     bool HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     // For the message loop: offers a message to the manager of its window (or of the
     // window's ancestors); true means it was consumed.
-    static bool TranslateMessage(MSG* message);
+    static bool PreTranslateMessage(MSG* message);
     bool PreMessageHandler(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
     // Hooks for the test of native timer ids.
@@ -206,6 +228,7 @@ private:
     std::vector<CControlUI*> delayedCleanup_;
     std::deque<NotifyEvent> asyncNotifyQueue_;
     std::vector<CControlUI*> mouseLeaveNeeded_;
+    std::map<std::wstring, std::vector<CControlUI*>> optionGroups_;
     std::unordered_map<std::wstring, CControlUI*> nameMap_;
     std::map<std::wstring, std::wstring> windowCustomAttributes_;
     std::unordered_map<std::wstring, std::wstring> defaultAttributeLists_;
