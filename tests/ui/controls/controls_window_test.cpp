@@ -1,0 +1,180 @@
+// The standard controls in a real window, driven by real input.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/ui/markup_window.h"
+#include "tests/ui/real_input.h"
+#include "ui/controls/button.h"
+#include "ui/controls/edit.h"
+#include "ui/controls/option.h"
+#include "ui/controls/progress.h"
+
+namespace {
+
+using namespace SkinUI;
+using SkinTest::SendClick;
+using SkinTest::SendKeys;
+
+constexpr wchar_t kControls[] = LR"(<Window size="600,240">
+  <VerticalLayout name="root" bkcolor="#FFFFFFFF">
+    <HorizontalLayout height="30">
+      <Button name="ok" text="确定" width="100"/>
+      <CheckBox name="agree" text="同意" width="100"/>
+      <Option name="fast" group="speed" text="快" width="100"/>
+      <Option name="slow" group="speed" text="慢" width="100"/>
+      <Button name="off" text="off" width="100" enabled="false"/>
+    </HorizontalLayout>
+    <Progress name="bar" width="520" height="12" bkcolor="#FF00FF00" foreimage="res/common/red.png" value="50"/>
+    <Edit name="folder" height="30" text="C:\Vantorel"/>
+    <Control/>
+  </VerticalLayout>
+</Window>)";
+
+class ControlsWindowTest : public SkinTest::MarkupWindowTest {
+protected:
+    void SetUp() override {
+        MarkupWindowTest::SetUp();
+        activate_ = true;
+        ASSERT_NE(Show(kControls, 600, 240), nullptr);
+    }
+
+    // The notifications from one control, in order, as "type type ...".
+    std::string From(const std::wstring& name) {
+        CControlUI* sender = window_->Manager().FindControlByName(name);
+        std::string text;
+        for (const auto& n : window_->notifications) {
+            if (n.sender == sender && n.type != Notify::kMouseEnter && n.type != Notify::kMouseLeave &&
+                n.type != Notify::kSetFocus && n.type != Notify::kKillFocus) {
+                text += std::string(n.type.begin(), n.type.end()) + " ";
+            }
+        }
+        return text;
+    }
+
+    void Click(const std::wstring& name, size_t clicksBefore) {
+        ASSERT_TRUE(SendClick(Centre(name)));
+        ASSERT_TRUE(WaitFor(Notify::kClick, clicksBefore + 1)) << "no click from a real click";
+    }
+};
+
+TEST_F(ControlsWindowTest, RealClickOnAButtonGivesClick) {
+    Click(L"ok", 0);
+    EXPECT_EQ(window_->notifications.back().sender, window_->Manager().FindControlByName(L"ok"));
+    EXPECT_EQ(From(L"ok"), "click ");
+    // The button let go of its pushed state.
+    EXPECT_EQ(Find<CButtonUI>(L"ok")->GetState() & (ButtonState::kPushed | ButtonState::kCaptured), 0u);
+}
+
+TEST_F(ControlsWindowTest, XdotoolClickThroughTheXServerGivesClick) {
+    ASSERT_TRUE(SkinTest::XdotoolClick(Centre(L"ok"))) << "xdotool could not be run";
+    ASSERT_TRUE(WaitFor(Notify::kClick));
+    EXPECT_EQ(From(L"ok"), "click ");
+}
+
+TEST_F(ControlsWindowTest, DisabledButtonStaysSilent) {
+    ASSERT_TRUE(SendClick(Centre(L"off")));
+    Click(L"ok", 0);  // a later click that does arrive proves the first was delivered
+    EXPECT_EQ(From(L"off"), "");
+    EXPECT_FALSE(Find<CButtonUI>(L"off")->Activate());
+}
+
+TEST_F(ControlsWindowTest, CheckBoxTogglesWithClickThenSelectChanged) {
+    auto* box = Find<CCheckBoxUI>(L"agree");
+    ASSERT_NE(box, nullptr);
+    Click(L"agree", 0);
+    EXPECT_TRUE(box->IsSelected());
+    Click(L"agree", 1);
+    EXPECT_FALSE(box->IsSelected());
+    EXPECT_EQ(From(L"agree"), "click selectchanged click selectchanged ");
+}
+
+TEST_F(ControlsWindowTest, OptionsOfOneGroupSelectOneAnother) {
+    auto* fast = Find<COptionUI>(L"fast");
+    auto* slow = Find<COptionUI>(L"slow");
+    Click(L"fast", 0);
+    EXPECT_TRUE(fast->IsSelected());
+    Click(L"slow", 1);
+    EXPECT_TRUE(slow->IsSelected());
+    EXPECT_FALSE(fast->IsSelected());
+    // Only the newly selected option tells; the one deselected by the group stays quiet.
+    EXPECT_EQ(From(L"fast"), "click selectchanged ");
+    EXPECT_EQ(From(L"slow"), "click selectchanged ");
+    // Clicking the selected option of a group keeps it selected and changes nothing.
+    Click(L"slow", 2);
+    EXPECT_TRUE(slow->IsSelected());
+    EXPECT_EQ(From(L"slow"), "click selectchanged click ");
+}
+
+TEST_F(ControlsWindowTest, ActivateDoesWhatAClickDoes) {
+    auto* box = Find<CCheckBoxUI>(L"agree");
+    EXPECT_TRUE(box->Activate());
+    EXPECT_TRUE(box->IsSelected());
+    EXPECT_TRUE(Find<COptionUI>(L"fast")->Activate());
+    EXPECT_TRUE(Find<CButtonUI>(L"ok")->Activate());
+    EXPECT_EQ(From(L"agree"), "click selectchanged ");
+    EXPECT_EQ(From(L"fast"), "click selectchanged ");
+    EXPECT_EQ(From(L"ok"), "click ");
+}
+
+TEST_F(ControlsWindowTest, SpaceOnAFocusedButtonClicks) {
+    Find<CButtonUI>(L"ok")->SetFocus();
+    ASSERT_TRUE(SendKeys(L" "));
+    ASSERT_TRUE(WaitFor(Notify::kClick));
+    EXPECT_EQ(From(L"ok"), "click ");
+}
+
+TEST_F(ControlsWindowTest, ProgressHalfwayFillsExactlyTheLeftHalf) {
+    auto* bar = Find<CProgressUI>(L"bar");
+    ASSERT_NE(bar, nullptr);
+    const RECT pos = bar->GetPos();
+    ASSERT_EQ(pos.right - pos.left, 520);
+    const auto pixels = PaintedPixels();
+    const int row = (pos.top + pos.bottom) / 2;
+    auto at = [&](int x) { return pixels[static_cast<size_t>(row * 600 + x)]; };
+    int red = 0;
+    for (int x = 0; x < 520; ++x) red += at(pos.left + x) == 0xFF0000 ? 1 : 0;
+    EXPECT_EQ(red, 260);
+    EXPECT_EQ(at(pos.left + 259), 0xFF0000u);
+    EXPECT_EQ(at(pos.left + 260), 0x00FF00u);
+
+    bar->SetValue(150);
+    EXPECT_EQ(bar->GetValue(), 100);
+    bar->SetValue(0);
+    const auto empty = PaintedPixels();
+    EXPECT_EQ(empty[static_cast<size_t>(row * 600 + pos.left)], 0x00FF00u);  // nothing of the fore image at min
+}
+
+TEST_F(ControlsWindowTest, TypingIntoTheEditTellsEachChangeAndEnterReturns) {
+    auto* edit = Find<CEditUI>(L"folder");
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(SendClick(Centre(L"folder")));
+    ASSERT_TRUE(window_->PumpUntil([&] { return edit->GetNativeHandle() != nullptr; }, 20000));
+    ASSERT_TRUE(window_->PumpUntil([&] { return ::GetFocus() == edit->GetNativeHandle(); }, 20000));
+    // The caret starts at the end of the text.
+    ASSERT_TRUE(SendKeys(L"ab"));
+    ASSERT_TRUE(WaitFor(Notify::kTextChanged, 2));
+    EXPECT_EQ(edit->GetText(), L"C:\\Vantorelab");
+    ASSERT_TRUE(SendKeys(L"\r"));
+    ASSERT_TRUE(WaitFor(Notify::kReturn));
+    EXPECT_EQ(window_->Count(Notify::kTextChanged), 2u);
+    EXPECT_EQ(From(L"folder"), "textchanged textchanged return ");
+
+    // A click elsewhere closes the native box; the text stays with the control.
+    Click(L"ok", 0);
+    ASSERT_TRUE(window_->PumpUntil([&] { return edit->GetNativeHandle() == nullptr; }, 20000));
+    EXPECT_EQ(edit->GetText(), L"C:\\Vantorelab");
+}
+
+TEST_F(ControlsWindowTest, HidingTheEditWhileEditingClosesItsBox) {
+    auto* edit = Find<CEditUI>(L"folder");
+    edit->SetFocus();
+    ASSERT_TRUE(window_->PumpUntil([&] { return edit->GetNativeHandle() != nullptr; }, 20000));
+    const HWND box = edit->GetNativeHandle();
+    edit->SetVisible(false);
+    EXPECT_EQ(window_->Manager().GetFocus(), nullptr);
+    ASSERT_TRUE(window_->PumpUntil([&] { return !::IsWindow(box); }, 20000));
+    EXPECT_EQ(edit->GetNativeHandle(), nullptr);
+}
+
+}  // namespace

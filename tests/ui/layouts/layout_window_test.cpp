@@ -1,0 +1,159 @@
+// Layout files built with the real container classes, laid out and painted in a real
+// window: the positions are the ones the box arithmetic gives.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/ui/markup_window.h"
+#include "ui/core/gdi_handles.h"
+#include "ui/layouts/tab_layout.h"
+
+namespace {
+
+using namespace SkinUI;
+
+std::string Describe(const RECT& r) {
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom) + ")";
+}
+
+class LayoutWindowTest : public SkinTest::MarkupWindowTest {
+protected:
+    std::string Pos(const std::wstring& name) {
+        CControlUI* control = window_->Manager().FindControlByName(name);
+        return control != nullptr ? Describe(control->GetPos()) : "missing";
+    }
+    bool Visible(const std::wstring& name) {
+        CControlUI* control = window_->Manager().FindControlByName(name);
+        return control != nullptr && control->IsVisible();
+    }
+    int LineHeight() {
+        HDC dc = window_->Manager().GetPaintDC();
+        ScopedSelect font(dc, window_->Manager().GetFont(-1));
+        TEXTMETRICW metrics{};
+        ::GetTextMetricsW(dc, &metrics);
+        return metrics.tmHeight;
+    }
+};
+
+constexpr wchar_t kPageLayout[] = LR"(<Window size="300,180">
+  <HorizontalLayout name="root">
+    <VerticalLayout name="column" width="100">
+      <Control name="top" height="30"/>
+      <Control name="line" height="1"/>
+      <Control name="first"/>
+      <Control name="last"/>
+    </VerticalLayout>
+    <VerticalLayout name="padded" inset="10,10,10,10" childpadding="5" childalign="center">
+      <Control name="fixed" width="40" height="20"/>
+      <Label name="text" text="安装"/>
+      <Control name="rest"/>
+      <Control name="floating" float="0.5,0.5,0.5,0.5" pos="-10,-5,10,5"/>
+    </VerticalLayout>
+    <TabLayout name="tabs" width="60">
+      <Control name="page0"/>
+      <Control name="page1"/>
+    </TabLayout>
+  </HorizontalLayout>
+</Window>)";
+
+TEST_F(LayoutWindowTest, MarkupLaysOutToThePixelsTheArithmeticGives) {
+    ASSERT_NE(Show(kPageLayout, 300, 180), nullptr);
+    const int text = LineHeight() + 8;  // a single-line label takes its text height
+    const struct {
+        const wchar_t* name;
+        RECT expected;
+    } cases[] = {
+        {L"root", {0, 0, 300, 180}},
+        // Horizontal: fixed widths 100 and 60 kept, the box between them stretches.
+        {L"column", {0, 0, 100, 180}},
+        {L"padded", {100, 0, 240, 180}},
+        {L"tabs", {240, 0, 300, 180}},
+        // 180 high with 30, 1 and two stretchable children: 74, then the remainder 75.
+        {L"top", {0, 0, 100, 30}},
+        {L"line", {0, 30, 100, 31}},
+        {L"first", {0, 31, 100, 105}},
+        {L"last", {0, 105, 100, 180}},
+        // Inset 10, childpadding 5, centred: (110 + 230) / 2 - 40 / 2.
+        {L"fixed", {150, 10, 190, 30}},
+        {L"text", {110, 35, 230, 35 + text}},
+        {L"rest", {110, 40 + text, 230, 170}},
+        // Half the parent's size plus the fixed offset.
+        {L"floating", {160, 85, 180, 95}},
+        {L"page0", {240, 0, 300, 180}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name, c.name + wcslen(c.name)));
+        EXPECT_EQ(Pos(c.name), Describe(c.expected));
+    }
+    EXPECT_TRUE(Visible(L"page0"));
+    EXPECT_FALSE(Visible(L"page1"));
+}
+
+TEST_F(LayoutWindowTest, TabSelectionShowsOnePageAndTellsTheWindow) {
+    ASSERT_NE(Show(kPageLayout, 300, 180), nullptr);
+    auto* tabs = Find<CTabLayoutUI>(L"tabs");
+    ASSERT_NE(tabs, nullptr);
+    const size_t before = window_->Count(Notify::kTabSelect);
+    EXPECT_TRUE(tabs->SelectItem(0));  // already current: nothing to tell
+    EXPECT_EQ(window_->Count(Notify::kTabSelect), before);
+    EXPECT_FALSE(tabs->SelectItem(2));
+    EXPECT_FALSE(tabs->SelectItem(-1));
+
+    EXPECT_TRUE(tabs->SelectItem(1));
+    ASSERT_EQ(window_->Count(Notify::kTabSelect), before + 1);
+    const auto& told = window_->notifications.back();
+    EXPECT_EQ(told.type, Notify::kTabSelect);
+    EXPECT_EQ(told.wParam, 1u);
+    EXPECT_EQ(told.lParam, 0);
+    EXPECT_TRUE(Visible(L"page1"));
+    EXPECT_FALSE(Visible(L"page0"));
+    ASSERT_TRUE(window_->PumpUntil([&] { return Pos(L"page1") == "(240,0,300,180)"; }, 20000));
+
+    // Removing the current page shows the first one again.
+    EXPECT_TRUE(tabs->RemoveAt(1));
+    EXPECT_EQ(tabs->GetCurSel(), 0);
+    EXPECT_TRUE(Visible(L"page0"));
+}
+
+TEST_F(LayoutWindowTest, SelectedIdInMarkupSelectsDuringTheBuild) {
+    ASSERT_NE(Show(LR"(<Window><TabLayout name="tabs" selectedid="1">
+        <Control name="page0"/><Control name="page1"/><Control name="page2"/></TabLayout></Window>)", 100, 100),
+              nullptr);
+    EXPECT_EQ(window_->Count(Notify::kTabSelect), 1u);
+    EXPECT_TRUE(Visible(L"page1"));
+    EXPECT_FALSE(Visible(L"page0"));
+    EXPECT_FALSE(Visible(L"page2"));
+    EXPECT_EQ(Pos(L"page1"), "(0,0,100,100)");
+}
+
+TEST_F(LayoutWindowTest, HitTestingFollowsMouseChildAndTheInset) {
+    ASSERT_NE(Show(LR"(<Window><HorizontalLayout name="root">
+        <VerticalLayout name="open" inset="10,10,10,10"><Control name="inner"/></VerticalLayout>
+        <VerticalLayout name="closed" mousechild="false"><Control name="hidden"/></VerticalLayout>
+      </HorizontalLayout></Window>)", 200, 100), nullptr);
+    CWindowManagerUI& manager = window_->Manager();
+    EXPECT_EQ(manager.FindControlAt({50, 50}), manager.FindControlByName(L"inner"));
+    EXPECT_EQ(manager.FindControlAt({5, 50}), manager.FindControlByName(L"open"));  // in the inset
+    EXPECT_EQ(manager.FindControlAt({150, 50}), manager.FindControlByName(L"closed"));
+}
+
+TEST_F(LayoutWindowTest, HostileValuesLayOutAndPaintWithoutHarm) {
+    // Negative sizes, absurd paddings and insets, limits the wrong way round, a gap of two
+    // billion, fractions far out: all of it builds, lays out and paints.
+    ASSERT_NE(Show(LR"(<Window><VerticalLayout name="root" childpadding="2147483647" inset="-5,99999999,-99999999,3">
+        <Control width="-40" height="-20" padding="2147483647,2147483647,-2147483647,-2147483647"/>
+        <Control minheight="500000000" maxheight="10" minwidth="99999999" maxwidth="-1"/>
+        <HorizontalLayout childpadding="-7" height="30" childvalign="bottom">
+          <Control width="2147483647"/><Label text="x" width="2147483647" padding="9,9,9,9"/><Control/>
+        </HorizontalLayout>
+        <Control float="1e300,-1e300,nan,inf" pos="-2147483648,-2147483648,2147483647,2147483647"/>
+        <TabLayout selectedid="-3" inset="1000,1000,1000,1000"><Control/></TabLayout>
+        <Label text="long" multiline="true" textpadding="-99999,-99999,-99999,-99999"/>
+      </VerticalLayout></Window>)", 200, 100), nullptr);
+    window_->Manager().Invalidate();
+    const auto pixels = PaintedPixels();
+    EXPECT_EQ(pixels.size(), 200u * 100u);
+}
+
+}  // namespace

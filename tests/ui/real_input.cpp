@@ -1,0 +1,55 @@
+#include "tests/ui/real_input.h"
+
+#include <string>
+#include <vector>
+
+namespace SkinTest {
+
+bool SendClick(POINT screen) {
+    INPUT inputs[3] = {};
+    const int width = ::GetSystemMetrics(SM_CXSCREEN) - 1;
+    const int height = ::GetSystemMetrics(SM_CYSCREEN) - 1;
+    inputs[0].type = INPUT_MOUSE;
+    inputs[0].mi.dx = screen.x * 65535 / width;
+    inputs[0].mi.dy = screen.y * 65535 / height;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    inputs[1] = inputs[0];
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+    inputs[2] = inputs[0];
+    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+    return ::SendInput(3, inputs, sizeof(INPUT)) == 3;
+}
+
+bool SendKeys(const std::wstring& keys) {
+    std::vector<INPUT> inputs;
+    for (wchar_t c : keys) {
+        const WORD key = c == L'\r' ? VK_RETURN : static_cast<WORD>(LOBYTE(::VkKeyScanW(c)));
+        INPUT down{};
+        down.type = INPUT_KEYBOARD;
+        down.ki.wVk = key;
+        INPUT up = down;
+        up.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(down);
+        inputs.push_back(up);
+    }
+    return ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
+}
+
+bool XdotoolClick(POINT screen) {
+    // Wine runs host programs through this ntdll export (its own browser launcher does).
+    using Spawn = LONG(__cdecl*)(char* const argv[], int wait);
+    const auto spawn = reinterpret_cast<Spawn>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "__wine_unix_spawnvp")));
+    if (spawn == nullptr) return false;
+    std::string x = std::to_string(screen.x);
+    std::string y = std::to_string(screen.y);
+    char program[] = "xdotool";
+    char move[] = "mousemove";
+    char sync[] = "--sync";
+    char click[] = "click";
+    char button[] = "1";
+    char* const argv[] = {program, move, sync, x.data(), y.data(), click, button, nullptr};
+    return spawn(argv, 1) == 0;
+}
+
+}  // namespace SkinTest
