@@ -1,0 +1,180 @@
+// Skinned windows read and driven from another process through their accessible tree,
+// as screen readers and the UI-automation tool see them, and once with real X11 input.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/test_files.h"
+#include "tests/ui/window_host_driver.h"
+
+namespace SkinTest {
+namespace {
+
+using TestSupport::StartedProcess;
+using TestSupport::WaitForExit;
+
+constexpr DWORD kExitWait = 60000;
+constexpr DWORD kResultBase = 100;
+
+std::string Utf8(const std::wstring& text) {
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8.data(), size, nullptr, nullptr);
+    utf8.resize(static_cast<size_t>(size) - 1);
+    return utf8;
+}
+
+std::string Field(const ElementLine& line, const char* key) {
+    const auto found = line.fields.find(key);
+    return found != line.fields.end() ? found->second : std::string();
+}
+
+// The frame's click log, read until it holds the wanted line (the host writes it when the
+// posted activation runs).
+bool LogShows(const std::filesystem::path& log, const std::string& line, DWORD timeoutMs) {
+    const ULONGLONG end = ::GetTickCount64() + timeoutMs;
+    for (;;) {
+        std::ifstream in(log, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (text.str().find(line + "\n") != std::string::npos) return true;
+        if (::GetTickCount64() >= end) return false;
+        ::Sleep(50);
+    }
+}
+
+std::filesystem::path FreshLog(const char* name) {
+    const std::filesystem::path log = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove(log);
+    return log;
+}
+
+struct ExpectedElement {
+    const char* name;
+    const char* role;
+    const char* state;
+    const char* action;
+    RECT clientRect;  // left, top, right, bottom in the window's client area
+};
+
+TEST(Accessibility, TheToolListsEveryVisibleControlWithRoleStateAndLocation) {
+    const auto log = FreshLog("vantorel_frame_tree.log");
+    StartedProcess host = StartHost(L"frame FrameWnd.xml " + log.wstring(), L"FrameWnd");
+    const ToolRun run = RunUiAutomation(L"tree FrameWnd");
+    ASSERT_EQ(run.exitCode, 0u) << run.output;
+    const std::vector<ElementLine> tree = ParseElementLines(run.output);
+    ASSERT_FALSE(tree.empty()) << run.output;
+    EXPECT_EQ(Field(tree[0], "role"), "client");
+    EXPECT_EQ(Field(tree[0], "name"), Utf8(L"框架"));
+    const RECT client = tree[0].Rect();
+
+    const ExpectedElement expected[] = {
+        {"框架窗口", "static text", "read only", "", {10, 5, 200, 25}},
+        {"关闭", "push button", "focused,focusable", "Press", {360, 0, 400, 30}},  // first tab stop
+        {"开始", "push button", "focusable", "Press", {40, 120, 180, 160}},
+        {"稍后", "push button", "unavailable", "Press", {220, 120, 360, 160}},
+        {"说明文字", "static text", "read only", "", {40, 200, 360, 230}},
+        {"captionStrip", "grouping", "", "", {0, 0, 400, 30}},
+    };
+    for (const ExpectedElement& e : expected) {
+        const auto element = ElementNamed(tree, e.name);
+        ASSERT_TRUE(element) << e.name << "\n" << run.output;
+        EXPECT_EQ(element->depth, 2) << e.name;
+        EXPECT_EQ(Field(*element, "role"), e.role) << e.name;
+        EXPECT_EQ(Field(*element, "state"), e.state) << e.name;
+        EXPECT_EQ(Field(*element, "action"), e.action) << e.name;
+        const RECT r = element->Rect();
+        EXPECT_EQ(r.left - client.left, e.clientRect.left) << e.name;
+        EXPECT_EQ(r.top - client.top, e.clientRect.top) << e.name;
+        EXPECT_EQ(r.right, e.clientRect.right - e.clientRect.left) << e.name;
+        EXPECT_EQ(r.bottom, e.clientRect.bottom - e.clientRect.top) << e.name;
+    }
+    // The root container and its six children, nothing else.
+    EXPECT_EQ(tree.size(), 1u + 1u + 6u) << run.output;
+
+    ASSERT_EQ(RunUiAutomation(L"press FrameWnd 关闭").exitCode, 0u);
+    EXPECT_EQ(WaitForExit(host, kExitWait), std::optional<DWORD>(kResultBase + 1));
+}
+
+TEST(Accessibility, PressingGivesTheSameClickAsTheMouseAndDisabledButtonsRefuse) {
+    const auto log = FreshLog("vantorel_frame_press.log");
+    StartedProcess host = StartHost(L"frame FrameWnd.xml " + log.wstring(), L"FrameWnd");
+
+    ASSERT_EQ(RunUiAutomation(L"press FrameWnd 开始").exitCode, 0u);
+    EXPECT_TRUE(LogShows(log, "click startBtn", 30000));
+
+    const ToolRun refused = RunUiAutomation(L"press FrameWnd 稍后");
+    EXPECT_EQ(refused.exitCode, 3u) << "a disabled button refuses its action";
+    EXPECT_EQ(RunUiAutomation(L"press FrameWnd 说明文字").exitCode, 3u) << "a label has no action";
+    EXPECT_EQ(RunUiAutomation(L"press FrameWnd 没有这个").exitCode, 2u);
+    EXPECT_EQ(RunUiAutomation(L"tree NoSuchWindowClass").exitCode, 1u);
+
+    // The real mouse, at the place the tree reports.
+    const auto start = ElementNamed(ParseElementLines(RunUiAutomation(L"find FrameWnd 开始").output), "开始");
+    ASSERT_TRUE(start);
+    const RECT r = start->Rect();
+    std::filesystem::remove(log);
+    XdotoolClick({r.left + r.right / 2, r.top + r.bottom / 2});
+    EXPECT_TRUE(LogShows(log, "click startBtn", 30000)) << "a real click gives the same notification";
+
+    ASSERT_EQ(RunUiAutomation(L"press FrameWnd 关闭").exitCode, 0u);
+    EXPECT_EQ(WaitForExit(host, kExitWait), std::optional<DWORD>(kResultBase + 1));
+    EXPECT_FALSE(LogShows(log, "click laterBtn", 0));
+}
+
+struct PromptCase {
+    const wchar_t* press;
+    DWORD answer;
+};
+
+TEST(Accessibility, PromptAnswersByButton) {
+    const PromptCase cases[] = {{L"是", 0}, {L"否", 1}, {L"关闭", 2}};
+    for (const PromptCase& c : cases) {
+        StartedProcess host = StartHost(L"prompt exitTipWnd.xml - -", L"exitTipWnd");
+        ASSERT_EQ(RunUiAutomation(std::wstring(L"press exitTipWnd ") + c.press).exitCode, 0u);
+        EXPECT_EQ(WaitForExit(host, kExitWait), std::optional<DWORD>(kResultBase + c.answer)) << Utf8(c.press);
+    }
+}
+
+TEST(Accessibility, PromptAnswersARealClickOnYes) {
+    StartedProcess host = StartHost(L"prompt exitTipWnd.xml - -", L"exitTipWnd");
+    const auto yes = ElementNamed(ParseElementLines(RunUiAutomation(L"tree exitTipWnd").output), Utf8(L"是"));
+    ASSERT_TRUE(yes);
+    const RECT r = yes->Rect();
+    XdotoolClick({r.left + r.right / 2, r.top + r.bottom / 2});
+    EXPECT_EQ(WaitForExit(host, kExitWait), std::optional<DWORD>(kResultBase + 0));
+}
+
+TEST(Accessibility, PromptTextsReplaceTheLayoutsOwnUnlessNull) {
+    StartedProcess host = StartHost(L"prompt MessageBox1Wnd.xml 下载失败 -", L"MessageBox1Wnd");
+    const std::vector<ElementLine> tree = ParseElementLines(RunUiAutomation(L"tree MessageBox1Wnd").output);
+    EXPECT_TRUE(ElementNamed(tree, Utf8(L"下载失败"))) << "the caller's text";
+    EXPECT_TRUE(ElementNamed(tree, "CAPTION")) << "a null caption keeps the layout's";
+    EXPECT_FALSE(ElementNamed(tree, "TEXT"));
+    ASSERT_EQ(RunUiAutomation(L"press MessageBox1Wnd 关闭").exitCode, 0u);
+    EXPECT_EQ(WaitForExit(host, kExitWait), std::optional<DWORD>(kResultBase + 2));
+}
+
+TEST(Accessibility, ALayoutThatCannotBeBuiltEndsTheProcessWithExitCode1) {
+    auto host = TestSupport::StartProcess(TestSupport::Quoted(SiblingProgram(L"SkinWindowHost.exe")) +
+                                          L" prompt BrokenWnd.xml - -");
+    ASSERT_TRUE(host);
+    // The failure box is the system's message box, titled "SkinUI".
+    HWND box = TestSupport::WaitForWindow(host->processId, L"SkinUI", 60000);
+    ASSERT_NE(box, nullptr);
+    wchar_t className[64] = {};
+    ::GetClassNameW(box, className, 64);
+    EXPECT_STREQ(className, L"#32770");
+    HWND text = ::FindWindowExW(box, nullptr, L"Static", L"加载资源文件失败");
+    if (text == nullptr) text = ::GetDlgItem(box, 0xFFFF);
+    wchar_t message[64] = {};
+    ::GetWindowTextW(text, message, 64);
+    EXPECT_STREQ(message, L"加载资源文件失败");
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(WaitForExit(*host, kExitWait), std::optional<DWORD>(1));
+}
+
+}  // namespace
+}  // namespace SkinTest

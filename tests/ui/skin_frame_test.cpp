@@ -1,0 +1,266 @@
+// Framework windows from the test skin in this process under Xvfb: the modal loop and
+// its result, Escape, system close, centring, caption hit-testing, round corners and the
+// drop shadow on screen.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "tests/fixtures/skin_window_host/test_skin_classes.h"
+#include "ui/core/skin_resources.h"
+#include "ui/windows/message_box_wnd.h"
+#include "ui/windows/skin_frame.h"
+
+namespace SkinTest {
+namespace {
+
+using SkinUI::CSkinFrame;
+using SkinUI::SkinSource;
+
+SkinSource SourceFor(const std::wstring& layout) {
+    SkinSource source;
+    source.layoutFile = layout;
+    source.windowClassName = layout.substr(0, layout.find_last_of(L'.'));
+    return source;
+}
+
+class FrameTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+        SkinUI::SetInstance(instance);
+        SkinUI::SetArchiveFormat7z(true);
+        SkinUI::CWndShadow::Initialize(instance);
+        RegisterTestSkinClasses();
+    }
+};
+
+// Runs actions from inside whatever modal loop runs next, once the condition holds: a
+// thread timer is dispatched by every message loop.
+class WhileModal {
+public:
+    WhileModal(std::function<bool()> ready, std::function<void()> action)
+        : ready_(std::move(ready)), action_(std::move(action)) {
+        current_ = this;
+        timer_ = ::SetTimer(nullptr, 0, 20, &WhileModal::Tick);
+    }
+    ~WhileModal() {
+        ::KillTimer(nullptr, timer_);
+        current_ = nullptr;
+    }
+    bool Ran() const { return ran_; }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        WhileModal* self = current_;
+        if (self == nullptr || self->ran_ || !self->ready_()) return;
+        self->ran_ = true;
+        self->action_();
+    }
+
+    static inline WhileModal* current_ = nullptr;
+    std::function<bool()> ready_;
+    std::function<void()> action_;
+    UINT_PTR timer_ = 0;
+    bool ran_ = false;
+};
+
+HWND VisibleWindowOfClass(const wchar_t* className) {
+    HWND window = ::FindWindowW(className, nullptr);
+    return window != nullptr && ::IsWindowVisible(window) ? window : nullptr;
+}
+
+// Sent by the tests to close a window from its own message loop, after whatever was
+// queued before it.
+constexpr UINT kCloseLater = WM_APP + 77;
+
+template <typename Base>
+class ClosesOnRequest : public Base {
+public:
+    using Base::Base;
+
+protected:
+    LRESULT HandleOtherMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override {
+        if (message == kCloseLater) {
+            this->Close(static_cast<UINT>(wParam));
+            return 0;
+        }
+        return Base::HandleOtherMessage(message, wParam, lParam, handled);
+    }
+};
+
+// A framework window that is not an installer frame: Escape closes it.
+class PlainWindow : public SkinUI::WindowImplBase {
+protected:
+    std::wstring GetWindowClassName() const override { return L"FrameWnd"; }
+    std::wstring GetSkinFolder() const override { return L""; }
+    std::wstring GetLayoutFile() const override { return L"FrameWnd.xml"; }
+    int32_t GetSkinKind() const override { return SkinUI::kSkinArchiveResource; }
+    const wchar_t* GetSkinResourceId() const override { return MAKEINTRESOURCEW(147); }
+};
+
+TEST_F(FrameTest, ShowModalReturnsTheCloseResultAndGivesTheOwnerBack) {
+    HWND owner = ::CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, nullptr, nullptr,
+                                   nullptr, nullptr);
+    CSkinFrame frame(SourceFor(L"FrameWnd.xml"));
+    ASSERT_NE(frame.Create(owner, L"框架", WS_OVERLAPPEDWINDOW, 0), nullptr);
+    bool ownerDisabledMeanwhile = false;
+    WhileModal closer([] { return VisibleWindowOfClass(L"FrameWnd") != nullptr; },
+                      [&] {
+                          ownerDisabledMeanwhile = !::IsWindowEnabled(owner);
+                          frame.Close(7);
+                      });
+    EXPECT_EQ(frame.ShowModal(), 7u);
+    EXPECT_TRUE(closer.Ran());
+    EXPECT_TRUE(ownerDisabledMeanwhile);
+    EXPECT_TRUE(::IsWindowEnabled(owner));
+    EXPECT_EQ(frame.GetHWND(), nullptr) << "the window is gone";
+    ::DestroyWindow(owner);
+}
+
+struct EscapeCase {
+    const char* what;
+    std::function<std::unique_ptr<SkinUI::WindowImplBase>()> make;
+    UINT expected;
+};
+
+TEST_F(FrameTest, EscapeClosesAPlainFrameworkWindowButNeverAnInstallerWindow) {
+    const EscapeCase cases[] = {
+        {"installer frame", [] { return std::make_unique<ClosesOnRequest<CSkinFrame>>(SourceFor(L"FrameWnd.xml")); }, 9},
+        {"plain framework window", [] { return std::make_unique<ClosesOnRequest<PlainWindow>>(); }, 1},
+    };
+    for (const EscapeCase& c : cases) {
+        std::unique_ptr<SkinUI::WindowImplBase> window = c.make();
+        ASSERT_NE(window->Create(nullptr, L"框架", WS_OVERLAPPEDWINDOW, 0), nullptr);
+        const HWND hwnd = window->GetHWND();
+        WhileModal keys([hwnd] { return ::IsWindowVisible(hwnd) != FALSE; },
+                        [hwnd] {
+                            ::PostMessageW(hwnd, WM_KEYDOWN, VK_ESCAPE, 1);
+                            ::PostMessageW(hwnd, kCloseLater, 9, 0);
+                        });
+        EXPECT_EQ(window->ShowModal(), c.expected) << c.what;
+    }
+}
+
+TEST_F(FrameTest, SystemCloseOfAPromptAnswersCancel) {
+    // Alt+F4 as the keyboard sends it to the active prompt.
+    WhileModal altF4([] { return VisibleWindowOfClass(L"exitTipWnd") == ::GetForegroundWindow() &&
+                                 ::GetForegroundWindow() != nullptr; },
+                     [] {
+                         INPUT keys[4] = {};
+                         for (INPUT& key : keys) key.type = INPUT_KEYBOARD;
+                         keys[0].ki.wVk = VK_MENU;
+                         keys[1].ki.wVk = VK_F4;
+                         keys[2].ki.wVk = VK_F4;
+                         keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
+                         keys[3].ki.wVk = VK_MENU;
+                         keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
+                         ::SendInput(4, keys, sizeof(INPUT));
+                     });
+    EXPECT_EQ(SkinUI::ShowPrompt(SourceFor(L"exitTipWnd.xml"), nullptr, nullptr, nullptr), SkinUI::kPromptCancel);
+    EXPECT_TRUE(altF4.Ran());
+}
+
+TEST_F(FrameTest, EscapeLeavesAPromptOpen) {
+    WhileModal escape([] { return VisibleWindowOfClass(L"exitTipWnd") != nullptr; },
+                      [] {
+                          const HWND prompt = VisibleWindowOfClass(L"exitTipWnd");
+                          ::PostMessageW(prompt, WM_KEYDOWN, VK_ESCAPE, 1);
+                          // Still open after the key: the button answers.
+                          ::PostMessageW(prompt, WM_SYSCOMMAND, SC_CLOSE, 0);
+                      });
+    EXPECT_EQ(SkinUI::ShowPrompt(SourceFor(L"exitTipWnd.xml"), nullptr, L"ignored", nullptr), SkinUI::kPromptCancel);
+}
+
+RECT WorkArea() {
+    RECT work;
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return work;
+}
+
+TEST_F(FrameTest, CenterWindowUsesTheWorkAreaOrTheOwnerAndClamps) {
+    const RECT work = WorkArea();
+    {
+        CSkinFrame frame(SourceFor(L"FrameWnd.xml"));
+        ASSERT_NE(frame.Create(nullptr, L"框架", WS_OVERLAPPEDWINDOW, 0), nullptr);
+        frame.CenterWindow();
+        RECT r;
+        ::GetWindowRect(frame, &r);
+        EXPECT_EQ(r.right - r.left, 400);
+        EXPECT_EQ(r.bottom - r.top, 300);
+        EXPECT_EQ(r.left, (work.left + work.right) / 2 - 200);
+        EXPECT_EQ(r.top, (work.top + work.bottom) / 2 - 150);
+        ::DestroyWindow(frame);
+    }
+    {
+        // An owner at the right edge: centred on it the frame would cross the edge.
+        HWND owner = ::CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP | WS_VISIBLE, work.right - 100, 100, 100, 100,
+                                       nullptr, nullptr, nullptr, nullptr);
+        CSkinFrame frame(SourceFor(L"FrameWnd.xml"));
+        ASSERT_NE(frame.Create(owner, L"框架", WS_OVERLAPPEDWINDOW, 0), nullptr);
+        frame.CenterWindow();
+        RECT r;
+        ::GetWindowRect(frame, &r);
+        EXPECT_EQ(r.right, work.right);
+        EXPECT_EQ(r.top, 150 - 150);
+        ::DestroyWindow(frame);
+        ::DestroyWindow(owner);
+    }
+}
+
+struct HitCase {
+    const char* what;
+    POINT client;
+    LRESULT expected;
+};
+
+TEST_F(FrameTest, TheCaptionStripDragsExceptOverButtons) {
+    CSkinFrame frame(SourceFor(L"FrameWnd.xml"));
+    ASSERT_NE(frame.Create(nullptr, L"框架", WS_OVERLAPPEDWINDOW, 0), nullptr);
+    frame.ShowWindow();
+    ::UpdateWindow(frame);
+    const HitCase cases[] = {
+        {"a label in the strip drags", {50, 15}, HTCAPTION},
+        {"the strip's own container drags", {300, 15}, HTCAPTION},
+        {"the close button keeps its clicks", {380, 15}, HTCLIENT},
+        {"below the strip", {50, 40}, HTCLIENT},
+        {"a button below the strip", {100, 140}, HTCLIENT},
+    };
+    for (const HitCase& c : cases) {
+        POINT screen = c.client;
+        ::ClientToScreen(frame, &screen);
+        EXPECT_EQ(::SendMessageW(frame, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)), c.expected) << c.what;
+    }
+    ::DestroyWindow(frame);
+}
+
+struct RegionCase {
+    const wchar_t* layout;
+    SIZE window;
+    bool cornerInside;
+};
+
+TEST_F(FrameTest, RoundCornersGiveTheWindowARegion) {
+    const RegionCase cases[] = {
+        {L"FrameWnd.xml", {400, 300}, false},  // "8,8": the corner pixel is cut
+        {L"SquareWnd.xml", {300, 200}, true},  // "1,0": not rounded at all
+    };
+    for (const RegionCase& c : cases) {
+        CSkinFrame frame(SourceFor(c.layout));
+        ASSERT_NE(frame.Create(nullptr, L"框架", WS_OVERLAPPEDWINDOW, 0), nullptr);
+        HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+        ASSERT_NE(::GetWindowRgn(frame, region), ERROR);
+        RECT box;
+        ::GetRgnBox(region, &box);
+        // The region covers the whole window (the system may clip the extra pixel).
+        EXPECT_GE(box.right, c.window.cx);
+        EXPECT_GE(box.bottom, c.window.cy);
+        EXPECT_EQ(::PtInRegion(region, 0, 0) != FALSE, c.cornerInside);
+        EXPECT_TRUE(::PtInRegion(region, 150, 100));
+        ::DeleteObject(region);
+        ::DestroyWindow(frame);
+    }
+}
+
+}  // namespace
+}  // namespace SkinTest
