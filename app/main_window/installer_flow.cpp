@@ -53,7 +53,7 @@ void InstallerFlow::InitWindow() {
     ReadInstallState(state_);
     hasInstalledPath_ = !state_.InstalledPath.empty();
     screen_.SetText(L"installDirEdit", GetDefaultInstallDir());
-    screen_.CenterWindow();
+    screen_.CenterOnWorkArea();
     if (!hasInstalledPath_) return;
 
     const int language = Localisation::ApplyInstalledLanguage(state_.InstalledPath, *this);
@@ -62,7 +62,7 @@ void InstallerFlow::InitWindow() {
     const bool insNew = g_InstallerConfig.InsNew;
     if (!insNew && CDownloadInstaller::FindProcessByName(kProductExe) != 0) {
         screen_.ShowPrompt(Prompts::ProductRunning());
-        screen_.Close(1);
+        screen_.CloseWith(1);
         return;
     }
     if (!insNew) {
@@ -72,10 +72,10 @@ void InstallerFlow::InitWindow() {
         case Prompts::kCancel:
             report_.exePath = state_.InstalledPath + L"\\" + kProductExe;
             ShellOpen(report_.exePath, state_.InstalledPath.c_str(), SW_SHOWNORMAL);
-            screen_.Close(1);
+            screen_.CloseWith(1);
             return;
         default:
-            screen_.Close(1);
+            screen_.CloseWith(1);
             return;
         }
     }
@@ -89,11 +89,11 @@ bool InstallerFlow::TryStartInstall(const std::wstring& folder, bool createDeskt
     switch (refusal) {
     case Refusal::RemoverRunning:
         screen_.ShowPrompt(Prompts::ProductRunning());
-        if (hasInstalledPath_) screen_.Close(1);
+        if (hasInstalledPath_) screen_.CloseWith(1);
         return false;
     case Refusal::ProductRunning:
         screen_.ShowPrompt(Prompts::ProductRunning());
-        screen_.Close(1);
+        screen_.CloseWith(1);
         return false;
     case Refusal::InvalidFolder:
     case Refusal::LowDiskSpace:
@@ -222,11 +222,11 @@ bool InstallerFlow::OnClick(std::wstring_view sender) {
     } else if (sender == L"openProduceBtn") {
         Reports::UsageTrackClick(Ab(), L"立即体验");
         if (report_.startupStyle == 2) OpenProduct();
-        screen_.Close(1);
+        screen_.CloseWith(1);
     } else if (sender == L"closebtn") {
         if (screen_.CurrentPage() == kFinishedPage ||
             screen_.ShowPrompt(Prompts::QuitConfirmation()) == Prompts::kOk) {
-            screen_.Close(1);
+            screen_.CloseWith(1);
         }
     } else {
         return false;
@@ -250,7 +250,7 @@ void InstallerFlow::OnTimer(uint32_t id) {
         screen_.BringToFront();
         screen_.StopTimer(kBringToFrontTimer);
     } else if (id == kCloseTimer) {
-        screen_.Close(1);
+        screen_.CloseWith(1);
         screen_.StopTimer(kCloseTimer);
     }
 }

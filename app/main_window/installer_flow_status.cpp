@@ -122,7 +122,7 @@ void InstallerFlow::OnDownloadFailed(const StatusRecord& record) {
         }
         break;
     case Prompts::kCancel:
-        if (hasInstalledPath_) screen_.Close(1);
+        if (hasInstalledPath_) screen_.CloseWith(1);
         break;
     default:
         break;
@@ -176,7 +176,7 @@ void InstallerFlow::OnInstallFailed(const StatusRecord& record) {
 void InstallerFlow::OnRemoverRefused() {
     screen_.ShowPrompt(Prompts::ProductRunning());
     screen_.SelectPage(startPage_);
-    if (hasInstalledPath_) screen_.Close(1);
+    if (hasInstalledPath_) screen_.CloseWith(1);
 }
 
 void InstallerFlow::ReportDownloadFailure(const StatusRecord& record) {

@@ -57,8 +57,8 @@ public:
     virtual std::wstring BrowseForFolder(const std::wstring& title) = 0;
 
     // Posts WM_CLOSE with the code.
-    virtual void Close(int code) = 0;
-    virtual void CenterWindow() = 0;
+    virtual void CloseWith(int code) = 0;
+    virtual void CenterOnWorkArea() = 0;
     virtual void BringToFront() = 0;
     // Timers of the root control; they come back as "timer" notifications.
     virtual void StartTimer(uint32_t id, uint32_t periodMs) = 0;

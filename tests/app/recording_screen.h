@@ -93,8 +93,8 @@ public:
         return answer;
     }
     std::wstring BrowseForFolder(const std::wstring&) override { return L""; }
-    void Close(int code) override { closes.push_back(code); }
-    void CenterWindow() override {}
+    void CloseWith(int code) override { closes.push_back(code); }
+    void CenterOnWorkArea() override {}
     void BringToFront() override { ++broughtToFront; }
     void StartTimer(uint32_t id, uint32_t period) override { timers[id] = period; }
     void StopTimer(uint32_t id) override { timers.erase(id); }

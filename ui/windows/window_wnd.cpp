@@ -126,7 +126,7 @@ UINT CWindowWnd::ShowModal() {
                 ::SetFocus(owner);
             }
         }
-        if (!CWindowManagerUI::TranslateMessage(&message)) {
+        if (!CWindowManagerUI::PreTranslateMessage(&message)) {
             ::TranslateMessage(&message);
             ::DispatchMessageW(&message);
         }
