@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <cwchar>
+#include <string>
+
 #include "tests/ui/test_controls.h"
 #include "tests/ui/test_window.h"
 #include "ui/core/attribute_table.h"
@@ -131,6 +135,100 @@ TEST(ControlTree, MovingChildrenReordersThem) {
     CControlUI stranger;
     EXPECT_FALSE(parent.MoveItem(&stranger, 0));
     EXPECT_FALSE(parent.MoveItem(items[0], 4));
+}
+
+// Rectangles take any one separator character; so do the four-value forms of
+// "bordersize" and "float".
+TEST(ControlAttributes, FourValueFormsTakeAnySeparator) {
+    const struct {
+        const wchar_t* value;
+        RECT border;
+    } borders[] = {
+        {L"2", {2, 2, 2, 2}},
+        {L"1,0,3,0", {1, 0, 3, 0}},
+        {L"1;0;3;0", {1, 0, 3, 0}},
+        {L"1, 0, 3, 0", {1, 0, 3, 0}},
+        {L"1 0 3 0", {1, 0, 3, 0}},
+    };
+    for (const auto& c : borders) {
+        SCOPED_TRACE(std::string(c.value, c.value + wcslen(c.value)));
+        CControlUI control;
+        control.SetAttribute(L"bordersize", c.value);
+        EXPECT_TRUE(SameRect(control.GetBorderSize(), c.border));
+    }
+    const struct {
+        const wchar_t* value;
+        bool floating;
+        double left;
+        double right;
+    } floats[] = {
+        {L"true", true, 0, 0},
+        {L"false", false, 0, 0},
+        {L"0.5,0,0.5,0", true, 0.5, 0.5},
+        {L"0.5;0;0.25;0", true, 0.5, 0.25},
+        {L"0.5 0 0.25 0", true, 0.5, 0.25},
+    };
+    for (const auto& c : floats) {
+        SCOPED_TRACE(std::string(c.value, c.value + wcslen(c.value)));
+        CControlUI control;
+        control.SetAttribute(L"float", c.value);
+        EXPECT_EQ(control.IsFloat(), c.floating);
+        EXPECT_DOUBLE_EQ(control.GetFloatFractions().left, c.left);
+        EXPECT_DOUBLE_EQ(control.GetFloatFractions().right, c.right);
+    }
+}
+
+// Paints a control on white and tells which pixels changed.
+class PaintedControl {
+public:
+    explicit PaintedControl(CControlUI& control) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = 20;
+        info.bmiHeader.biHeight = -20;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        dc_ = ::CreateCompatibleDC(nullptr);
+        bitmap_ = ::CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
+        old_ = ::SelectObject(dc_, bitmap_);
+        for (int i = 0; i < 400; ++i) bits_[i] = 0xFFFFFF;
+        control.SetPos({0, 0, 20, 20}, false);
+        control.Paint(dc_, {0, 0, 20, 20}, nullptr);
+        ::GdiFlush();
+    }
+    ~PaintedControl() {
+        ::SelectObject(dc_, old_);
+        ::DeleteObject(bitmap_);
+        ::DeleteDC(dc_);
+    }
+    uint32_t At(int x, int y) const { return bits_[y * 20 + x] & 0xFFFFFF; }
+
+private:
+    HDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ old_;
+    uint32_t* bits_ = nullptr;
+};
+
+TEST(ControlPainting, AFocusBorderColourAloneDrawsNoBorderWhileUnfocused) {
+    const struct {
+        const wchar_t* attributes;
+        uint32_t edge;
+    } cases[] = {
+        {L"bordersize=\"1\" focusbordercolor=\"#FF0000FF\"", 0xFFFFFF},
+        {L"bordersize=\"1,1,1,2\" focusbordercolor=\"#FF0000FF\"", 0xFFFFFF},
+        {L"bordersize=\"1\" bordercolor=\"#FFFF0000\" focusbordercolor=\"#FF0000FF\"", 0xFF0000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.attributes, c.attributes + wcslen(c.attributes)));
+        CControlUI control;
+        control.ApplyAttributeList(c.attributes);
+        PaintedControl painted(control);
+        EXPECT_EQ(painted.At(0, 10), c.edge);
+        EXPECT_EQ(painted.At(10, 0), c.edge);
+        EXPECT_EQ(painted.At(10, 10), 0xFFFFFFu);
+    }
 }
 
 // A class extending the base's attributes with its own table, as control classes do.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/ui/skin_fixture.h"
+#include "ui/core/decoded_image.h"
 #include "ui/core/image_description.h"
 #include "ui/core/image_info.h"
 #include "ui/core/image_pixels.h"
@@ -117,6 +118,20 @@ TEST_F(ImageLoadingTest, UnusablePicturesGiveNothing) {
     }
     EXPECT_EQ(LoadImage(L"999", L"PNG", 0), nullptr);  // no such module resource
     EXPECT_EQ(LoadImage(L"res/mainWnd/bg1.png", L"PNG", 0), nullptr);  // a type means a resource
+}
+
+// Skins hold PNG pictures only; the decoders of other formats are not even there.
+TEST(ImageDecoding, OnlyPngIsDecoded) {
+    // A 1 x 1 24-bit BMP and a 1 x 1 uncompressed true-colour TGA.
+    const std::vector<uint8_t> bmp = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0,
+                                      1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 0};
+    const std::vector<uint8_t> tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 0, 0, 255};
+    for (const auto* bytes : {&bmp, &tga}) {
+        EXPECT_FALSE(static_cast<bool>(SkinUI::DecodedImage::Decode(bytes->data(), bytes->size())));
+    }
+    const std::vector<uint8_t> png = SkinTest::ReadBytes(SkinTest::FixtureFolder() / L"skin" / L"res" / L"common" / L"rows.png");
+    EXPECT_TRUE(static_cast<bool>(SkinUI::DecodedImage::Decode(png.data(), png.size())));
 }
 
 TEST_F(ImageLoadingTest, PicturesFromModuleResources) {

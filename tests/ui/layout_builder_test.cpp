@@ -145,6 +145,61 @@ TEST_F(LayoutBuilderTest, IncludeBuildsItsSourceIntoTheSameParent) {
     EXPECT_EQ(looped->GetCount(), CLayoutBuilder::kMaxIncludeDepth);
 }
 
+TEST_F(LayoutBuilderTest, ASelfMultiplyingIncludeFailsCleanlyWithinOneBudget) {
+    auto* parent = new TestContainer();
+    window_.Manager().AttachRoot(parent);
+    EXPECT_EQ(Build(L"<Window><Include source=\"parts/bomb.xml\" count=\"3\"/></Window>", parent), nullptr);
+    EXPECT_EQ(builder_.GetLastErrorMessage(), L"Layout too large");
+    EXPECT_LE(parent->GetCount(), CLayoutBuilder::kMaxBuiltElements);
+
+    // Without a parent nothing of the failed build is handed back.
+    EXPECT_EQ(Build(L"<Window><Include source=\"parts/bomb.xml\"/></Window>"), nullptr);
+    EXPECT_EQ(builder_.GetLastErrorMessage(), L"Layout too large");
+}
+
+TEST_F(LayoutBuilderTest, NestingDepthCarriesOnThroughIncludes) {
+    std::wstring markup = L"<Window>";
+    const int outer = CLayoutBuilder::kMaxElementDepth - 5;
+    for (int i = 0; i < outer; ++i) markup += L"<Box>";
+    markup += L"<Include source=\"parts/deep.xml\"/>";  // 20 more levels
+    for (int i = 0; i < outer; ++i) markup += L"</Box>";
+    markup += L"</Window>";
+    CControlUI* root = Build(markup);
+    ASSERT_NE(root, nullptr);
+    int depth = 0;
+    for (CControlUI* node = root; node != nullptr; ++depth) {
+        node = static_cast<TestContainer*>(node)->GetItemAt(0);
+    }
+    EXPECT_EQ(depth, CLayoutBuilder::kMaxElementDepth);
+    root->Delete();
+}
+
+TEST_F(LayoutBuilderTest, AnIncludeAtTheTopLevelGivesTheResult) {
+    CControlUI* root = Build(L"<Window><Include source=\"parts/item.xml\" count=\"2\"/><Control/></Window>");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetText(), L"included");
+    root->Delete();
+}
+
+TEST_F(LayoutBuilderTest, ControlsJoinAnAttachedParentWithTheirAttributesSet) {
+    auto* parent = new TestContainer();
+    window_.Manager().AttachRoot(parent);
+    std::wstring nameAtInit = L"(not initialised)";
+    RegisterControlClass(L"Probe", [&nameAtInit]() -> CControlUI* {
+        auto* probe = new CControlUI();
+        probe->initHandlers.push_back([&nameAtInit](CControlUI& control) {
+            nameAtInit = control.GetName();
+            return true;
+        });
+        return probe;
+    });
+    CControlUI* built = Build(L"<Window><Probe name=\"late\"/></Window>", parent);
+    RegisterControlClass(L"Probe", nullptr);
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(window_.Manager().FindControlByName(L"late"), built);
+    EXPECT_EQ(nameAtInit, L"late");
+}
+
 TEST_F(LayoutBuilderTest, LayoutsFromModuleResourcesIncludeByResourceId) {
     auto* parent = new TestContainer();
     window_.Manager().AttachRoot(parent);

@@ -36,9 +36,25 @@ TEST(SkinArchive, UnpacksEveryFileEntryOfASolidArchive) {
     for (const auto& entry : archive->Entries()) {
         SCOPED_TRACE(Narrow(entry.name));
         EXPECT_EQ(entry.nameLength, static_cast<int32_t>(entry.name.size()) + 1);
-        EXPECT_EQ(entry.data.size(), entry.size);
-        EXPECT_EQ(entry.data, ReadBytes(FixtureFolder() / L"skin" / entry.name));
+        const std::vector<uint8_t> file = ReadBytes(FixtureFolder() / L"skin" / entry.name);
+        EXPECT_EQ(entry.size, file.size());
+        if (entry.size > SkinUI::kMaxSkinFileBytes) {
+            EXPECT_TRUE(entry.data.empty());  // never readable, so never kept
+        } else {
+            EXPECT_EQ(entry.data, file);
+        }
     }
+}
+
+// Unpacking stays within one memory budget: an archive that unpacks beyond it fails to
+// open, cleanly, and never takes the process down.
+TEST(SkinArchive, UnpackingBeyondTheMemoryBudgetFailsCleanly) {
+    const std::vector<uint8_t> bomb = ReadBytes(FixtureFolder() / L"bomb.7z");
+    ASSERT_LT(bomb.size(), 1u << 20);
+    EXPECT_EQ(SkinArchive::Open(bomb.data(), bomb.size()), nullptr);
+    const std::vector<uint8_t> skin = ReadBytes(FixtureFolder() / L"skin.7z");
+    EXPECT_NE(SkinArchive::Open(skin.data(), skin.size()), nullptr);
+    EXPECT_EQ(SkinArchive::Open(skin.data(), skin.size(), 1 << 20), nullptr);
 }
 
 TEST(SkinArchive, LookupIgnoresCaseAndSeparatorButNotLength) {

@@ -141,6 +141,7 @@ bool TestButton::Activate() {
 
 void TestButton::HandleEvent(ControlEvent& event) {
     events.push_back(event.type);
+    if (event.type > kEventKeyBegin && event.type < kEventKeyEnd) keys.push_back(event.key);
     switch (event.type) {
     case kEventButtonDown:
     case kEventDblClick:

@@ -49,6 +49,7 @@ public:
     void HandleEvent(SkinUI::ControlEvent& event) override;
 
     std::vector<int> events;  // every event type this button received
+    std::vector<wchar_t> keys;  // the key of every keyboard event, in order
 
 private:
     bool pressed_ = false;

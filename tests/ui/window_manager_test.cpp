@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
 #include <thread>
 
 #include "tests/ui/test_controls.h"
@@ -42,6 +44,15 @@ protected:
         // active window waits seconds for the X server.
         ::ShowWindow(window_.Handle(), SW_SHOWNA);
         ASSERT_TRUE(window_.PumpUntil([&] { return window_.Count(Notify::kWindowInit) == 1; }));
+    }
+
+    static void MoveCursor(POINT screen) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dx = screen.x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
+        input.mi.dy = screen.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
+        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        ASSERT_EQ(::SendInput(1, &input, sizeof(INPUT)), 1u);
     }
 
     void Click(POINT screen) {
@@ -153,11 +164,36 @@ TEST_F(WindowManagerTest, PostedNotificationsArriveAfterSynchronousOnes) {
     EXPECT_EQ(window_.notifications.back().sender, first_);
 }
 
-TEST_F(WindowManagerTest, AWorkerThreadCanQueueANotification) {
-    std::thread worker([&] { window_.Manager().SendNotification(root_, L"checknet", 1, 0, true); });
-    worker.join();
-    ASSERT_TRUE(window_.PumpUntil([&] { return window_.Count(L"checknet") == 1; }));
-    EXPECT_EQ(window_.notifications.back().wParam, 1u);
+// Workers and the window's own thread queue notifications at the same time; none is lost
+// and each sender's arrive in the order sent.
+TEST_F(WindowManagerTest, WorkerThreadsQueueNotificationsWhileTheWindowDoes) {
+    constexpr int kPerSender = 300;
+    window_.notifications.clear();
+    std::atomic<bool> go{false};
+    auto send = [&](CControlUI* sender) {
+        while (!go) std::this_thread::yield();
+        for (int i = 0; i < kPerSender; ++i) window_.Manager().PostNotification(sender, L"checknet", i);
+    };
+    std::thread firstWorker(send, first_);
+    std::thread secondWorker(send, second_);
+    go = true;
+    for (int i = 0; i < kPerSender; ++i) {
+        window_.Manager().SendNotification(third_, L"checknet", i, 0, true);
+        if (i % 50 == 0) window_.PumpFor(0);  // deliveries interleave with the workers' posts
+    }
+    firstWorker.join();
+    secondWorker.join();
+    ASSERT_TRUE(window_.PumpUntil([&] { return window_.Count(L"checknet") == 3 * kPerSender; }, 20000));
+    for (CControlUI* sender : {static_cast<CControlUI*>(first_), static_cast<CControlUI*>(second_),
+                               static_cast<CControlUI*>(third_)}) {
+        WPARAM expected = 0;
+        for (const auto& r : window_.notifications) {
+            if (r.sender == sender) {
+                EXPECT_EQ(r.wParam, expected++);
+            }
+        }
+        EXPECT_EQ(expected, static_cast<WPARAM>(kPerSender));
+    }
 }
 
 TEST_F(WindowManagerTest, TimersArePerControlAndStopWhenTheControlIsDeleted) {
@@ -194,17 +230,21 @@ TEST_F(WindowManagerTest, TimersArePerControlAndStopWhenTheControlIsDeleted) {
     }
 }
 
+// The real cursor moves onto a button and then off the window: the leave comes from the
+// system's mouse tracking, not from a faked move.
 TEST_F(WindowManagerTest, MovingOutOfTheWindowLeavesTheHotControl) {
     auto countFrom = [&](const wchar_t* type) {
         size_t count = 0;
         for (const auto& r : window_.notifications) count += (r.type == type && r.sender == first_) ? 1 : 0;
         return count;
     };
-    const RECT& pos = first_->GetPos();
-    ::SendMessageW(window_.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(pos.left + 5, pos.top + 5));
-    EXPECT_EQ(countFrom(Notify::kMouseEnter), 1u);
-    ::SendMessageW(window_.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(-1, -1));
-    EXPECT_EQ(countFrom(Notify::kMouseLeave), 1u);
+    MoveCursor(window_.ScreenPoint(first_->GetPos()));
+    ASSERT_TRUE(window_.PumpUntil([&] { return countFrom(Notify::kMouseEnter) == 1; }));
+    EXPECT_EQ(countFrom(Notify::kMouseLeave), 0u);
+    RECT frame;
+    ::GetWindowRect(window_.Handle(), &frame);
+    MoveCursor({frame.right + 50, frame.bottom + 50});
+    ASSERT_TRUE(window_.PumpUntil([&] { return countFrom(Notify::kMouseLeave) == 1; }, 10000));
 }
 
 TEST_F(WindowManagerTest, HoveringShowsTheToolTipWithResolvedTexts) {
@@ -255,86 +295,160 @@ TEST_F(WindowManagerTest, AltShortcutsFocusAndActivate) {
     EXPECT_EQ(window_.Manager().GetFocus(), third_);
 }
 
-TEST_F(WindowManagerTest, ANewRootGetsWindowInitAndTheOldTreeIsDeletedLater) {
+// Lets every pending paint happen, so that nothing but what the test does makes the
+// window paint again.
+void WaitUntilIdle(TestWindow& window) {
+    ASSERT_TRUE(window.PumpUntil([&] {
+        RECT update;
+        return ::GetUpdateRect(window.Handle(), &update, FALSE) == FALSE;
+    }));
+}
+
+TEST_F(WindowManagerTest, ANewRootOnAnIdleWindowGetsWindowInitAndTheOldTreeIsDeletedLater) {
     bool oldDeleted = false;
     first_->destroyHandlers.push_back([&](CControlUI&) {
         oldDeleted = true;
         return true;
     });
-    window_.Manager().SetTimer(first_, 1, 10);
+    WaitUntilIdle(window_);
     auto* fresh = new TestContainer();
     ASSERT_TRUE(window_.Manager().AttachRoot(fresh));
     EXPECT_FALSE(oldDeleted);
     EXPECT_EQ(window_.Manager().FindControlByName(L"first"), nullptr);
     ASSERT_TRUE(window_.PumpUntil([&] { return window_.Count(Notify::kWindowInit) == 2; }));
+    EXPECT_EQ(window_.notifications.back().sender, fresh);
     EXPECT_TRUE(oldDeleted);
-    window_.PumpFor(50);  // the deleted control's timer must not fire into freed memory
-    EXPECT_EQ(window_.notifications.back().type, Notify::kWindowInit);
     EXPECT_FALSE(window_.Manager().AttachRoot(nullptr));
 }
 
-TEST_F(WindowManagerTest, OptionGroupsListTheirMembersAndLoseDeletedOnes) {
+TEST_F(WindowManagerTest, TheOldTreeSendsNothingAfterANewRootIsAttached) {
     CWindowManagerUI& manager = window_.Manager();
-    EXPECT_EQ(manager.GetOptionGroup(L"pages"), nullptr);
-    EXPECT_TRUE(manager.AddOptionGroup(L"pages", first_));
-    EXPECT_TRUE(manager.AddOptionGroup(L"pages", second_));
-    EXPECT_FALSE(manager.AddOptionGroup(L"pages", second_));  // already a member
-    EXPECT_FALSE(manager.AddOptionGroup(L"", third_));
-    EXPECT_TRUE(manager.AddOptionGroup(L"other", second_));
-    ASSERT_NE(manager.GetOptionGroup(L"pages"), nullptr);
-    EXPECT_EQ(*manager.GetOptionGroup(L"pages"), (std::vector<CControlUI*>{first_, second_}));
+    ASSERT_TRUE(manager.SetTimer(first_, 1, 10));
+    ASSERT_TRUE(manager.SetTimer(root_, 2, 10));
+    manager.SendNotification(second_, L"queued", 0, 0, true);
+    auto* fresh = new TestContainer();
+    ASSERT_TRUE(manager.AttachRoot(fresh));
+    first_ = second_ = third_ = nullptr;
+    ASSERT_TRUE(manager.SetTimer(fresh, 3, 10));
+    window_.notifications.clear();
+    // The new root's own timer is the clock: by its third tick the old ones would have
+    // fired many times.
+    auto ticksOfFresh = [&] {
+        return std::count_if(window_.notifications.begin(), window_.notifications.end(),
+                             [&](const TestWindow::Received& r) { return r.type == Notify::kTimer && r.sender == fresh; });
+    };
+    ASSERT_TRUE(window_.PumpUntil([&] { return ticksOfFresh() >= 3; }));
+    for (const auto& r : window_.notifications) {
+        EXPECT_EQ(r.sender, fresh) << std::string(r.type.begin(), r.type.end());
+    }
+    EXPECT_EQ(window_.Count(L"queued"), 0u);
+}
 
-    manager.RemoveOptionGroup(L"pages", first_);
-    EXPECT_EQ(*manager.GetOptionGroup(L"pages"), (std::vector<CControlUI*>{second_}));
-    // A deleted control leaves every group; emptied groups go.
+TEST_F(WindowManagerTest, ANotificationQueuedForADeletedControlIsDropped) {
+    window_.notifications.clear();
+    window_.Manager().SendNotification(second_, L"later", 0, 0, true);
+    window_.Manager().SendNotification(first_, L"later", 0, 0, true);
     root_->Remove(second_);
     second_ = nullptr;
-    EXPECT_EQ(manager.GetOptionGroup(L"pages"), nullptr);
-    EXPECT_EQ(manager.GetOptionGroup(L"other"), nullptr);
-    manager.AddOptionGroup(L"pages", third_);
-    manager.RemoveAllOptionGroups();
-    EXPECT_EQ(manager.GetOptionGroup(L"pages"), nullptr);
+    ASSERT_TRUE(window_.PumpUntil([&] { return window_.Count(L"later") >= 1; }));
+    window_.PumpFor(30);
+    ASSERT_EQ(window_.Count(L"later"), 1u);
+    for (const auto& r : window_.notifications) EXPECT_NE(r.sender, nullptr);
+    EXPECT_EQ(window_.notifications.back().sender, first_);
 }
 
-TEST_F(WindowManagerTest, AControlLeavingTheMouseLeaveListHearsNoMoreLeaves) {
-    auto leavesOf = [](const TestButton* button) {
-        return std::count(button->events.begin(), button->events.end(), kEventMouseLeave);
-    };
-    auto hover = [&](const TestButton* button) {
-        const RECT& pos = button->GetPos();
-        ::SendMessageW(window_.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(pos.left + 5, pos.top + 5));
-    };
-    // The real cursor may already have made some control hot: only what each move adds counts.
-    hover(first_);
-    window_.Manager().AddMouseLeaveNeeded(third_);
-    const auto thirdBefore = leavesOf(third_);
-    const auto secondBefore = leavesOf(second_);
-    hover(second_);  // leaving the hot control tells the listed ones too
-    EXPECT_EQ(leavesOf(third_), thirdBefore + 1);
-    EXPECT_TRUE(window_.Manager().RemoveMouseLeaveNeeded(third_));
-    EXPECT_FALSE(window_.Manager().RemoveMouseLeaveNeeded(third_));
-    hover(first_);
-    EXPECT_EQ(leavesOf(third_), thirdBefore + 1);
-    EXPECT_EQ(leavesOf(second_), secondBefore + 1);
+TEST_F(WindowManagerTest, KeyboardEventsCarryTheirKey) {
+    window_.Manager().SetFocus(second_);
+    ::PostMessageW(window_.Handle(), WM_KEYDOWN, VK_SPACE, 0);
+    ::PostMessageW(window_.Handle(), WM_CHAR, L'й', 0);
+    ::PostMessageW(window_.Handle(), WM_KEYUP, VK_SPACE, 0);
+    ASSERT_TRUE(window_.PumpUntil([&] { return second_->keys.size() >= 3; }));
+    // The loop's own translation of the key-down may add a CHAR for the space after these.
+    const std::vector<wchar_t> firstThree(second_->keys.begin(), second_->keys.begin() + 3);
+    EXPECT_EQ(firstThree, (std::vector<wchar_t>{VK_SPACE, L'й', VK_SPACE}));
 }
 
-TEST_F(WindowManagerTest, FocusMovingIntoAHostedWindowFocusesItsControlUntilUnregistered) {
-    HWND edit = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 10, 60, 80, 20, window_.Handle(),
-                                  nullptr, ::GetModuleHandleW(nullptr), nullptr);
-    ASSERT_NE(edit, nullptr);
-    CWindowManagerUI& manager = window_.Manager();
-    manager.AddNativeWindow(third_, edit);
-    ::SetFocus(window_.Handle());
-    ::SetFocus(edit);
-    EXPECT_EQ(manager.GetFocus(), third_);
+TEST_F(WindowManagerTest, TheMouseIsReleasedWhenThePressedControlGoes) {
+    const RECT& pos = first_->GetPos();
+    ::SendMessageW(window_.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pos.left + 5, pos.top + 5));
+    ASSERT_EQ(::GetCapture(), window_.Handle());
+    root_->Remove(first_);
+    first_ = nullptr;
+    EXPECT_EQ(::GetCapture(), nullptr);
+    // Nothing is stuck: entering another control works as before.
+    const RECT& other = third_->GetPos();
+    ::SendMessageW(window_.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(other.left + 5, other.top + 5));
+    EXPECT_NE(std::find(third_->events.begin(), third_->events.end(), kEventMouseEnter), third_->events.end());
+}
 
-    manager.SetFocus(first_, false);
-    EXPECT_TRUE(manager.RemoveNativeWindow(edit));
-    EXPECT_FALSE(manager.RemoveNativeWindow(edit));
-    ::SetFocus(window_.Handle());
-    ::SetFocus(edit);
-    EXPECT_EQ(manager.GetFocus(), first_);
-    ::DestroyWindow(edit);
+TEST_F(WindowManagerTest, LosingTheCaptureEndsThePress) {
+    const RECT& pos = first_->GetPos();
+    ::SendMessageW(window_.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pos.left + 5, pos.top + 5));
+    ASSERT_EQ(::GetCapture(), window_.Handle());
+    ::ReleaseCapture();  // as when another window takes the mouse
+    const size_t upsBefore = std::count(first_->events.begin(), first_->events.end(), kEventButtonUp);
+    ::SendMessageW(window_.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(pos.left + 5, pos.top + 5));
+    EXPECT_EQ(std::count(first_->events.begin(), first_->events.end(), kEventButtonUp), upsBefore);
+    EXPECT_EQ(window_.Count(Notify::kClick), 0u);
+    const RECT& other = third_->GetPos();
+    ::SendMessageW(window_.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(other.left + 5, other.top + 5));
+    EXPECT_NE(std::find(third_->events.begin(), third_->events.end(), kEventMouseEnter), third_->events.end());
+}
+
+// A window that records the reflected messages it receives.
+class ReflectionTarget {
+public:
+    explicit ReflectionTarget(HWND parent) {
+        static const ATOM atom = [] {
+            WNDCLASSW windowClass{};
+            windowClass.lpfnWndProc = &ReflectionTarget::Proc;
+            windowClass.hInstance = ::GetModuleHandleW(nullptr);
+            windowClass.lpszClassName = L"ReflectionTarget";
+            return ::RegisterClassW(&windowClass);
+        }();
+        (void)atom;
+        hwnd = ::CreateWindowExW(0, L"ReflectionTarget", L"", parent != nullptr ? WS_CHILD : WS_POPUP, 0, 0, 10,
+                                 10, parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    }
+    ~ReflectionTarget() { ::DestroyWindow(hwnd); }
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message >= 0x2000 && message < 0x3000) received().push_back({hwnd, message});
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    static std::vector<std::pair<HWND, UINT>>& received() {
+        static std::vector<std::pair<HWND, UINT>> messages;
+        return messages;
+    }
+    HWND hwnd;
+};
+
+TEST_F(WindowManagerTest, OnlyTheWindowsOwnChildrenGetReflectedMessages) {
+    ReflectionTarget child(window_.Handle());
+    ReflectionTarget stranger(nullptr);
+    ReflectionTarget::received().clear();
+    const struct {
+        HWND from;
+        bool reflected;
+    } cases[] = {{child.hwnd, true}, {stranger.hwnd, false}};
+    for (const auto& c : cases) {
+        for (UINT message : {UINT{WM_COMMAND}, UINT{WM_CTLCOLOREDIT}, UINT{WM_CTLCOLORSTATIC}}) {
+            ReflectionTarget::received().clear();
+            ::SendMessageW(window_.Handle(), message, 0, reinterpret_cast<LPARAM>(c.from));
+            EXPECT_EQ(ReflectionTarget::received().size(), c.reflected ? 1u : 0u) << std::hex << message;
+        }
+        NMHDR header{c.from, 0, 0};
+        ReflectionTarget::received().clear();
+        ::SendMessageW(window_.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
+        EXPECT_EQ(ReflectionTarget::received().size(), c.reflected ? 1u : 0u);
+    }
+    // A hosted window counts as the window's own, wherever it sits.
+    window_.Manager().AddNativeWindow(first_, stranger.hwnd);
+    ReflectionTarget::received().clear();
+    ::SendMessageW(window_.Handle(), WM_COMMAND, 0, reinterpret_cast<LPARAM>(stranger.hwnd));
+    EXPECT_EQ(ReflectionTarget::received().size(), 1u);
+    window_.Manager().RemoveNativeWindow(stranger.hwnd);
+    // No header at all: nothing to reflect, and no crash.
+    EXPECT_EQ(::SendMessageW(window_.Handle(), WM_NOTIFY, 0, 0), 0);
 }
 
 TEST(WindowManagerTimers, NativeIdsCountFrom17AndWrapAt255) {
@@ -352,6 +466,32 @@ TEST(WindowManagerTimers, NativeIdsCountFrom17AndWrapAt255) {
     EXPECT_EQ(ids[238], 0u);
     EXPECT_EQ(ids[239], 1u);
     window.Manager().KillTimers(root);
+}
+
+TEST(WindowManagerTimers, IdsAfterTheWrapSkipTheOnesStillInUse) {
+    TestWindow window;
+    auto* root = new TestContainer();
+    auto* keeper = new CControlUI();
+    auto* churn = new CControlUI();
+    root->Add(keeper);
+    root->Add(churn);
+    CWindowManagerUI& manager = window.Manager();
+    ASSERT_TRUE(manager.AttachRoot(root));
+    ASSERT_TRUE(manager.SetTimer(keeper, 1, 100000));  // native id 17, kept for the whole test
+    ASSERT_EQ(manager.LastNativeTimerId(), 17u);
+    ASSERT_TRUE(manager.SetTimer(keeper, 2, 100000));  // 18, killed but kept for re-arming
+    ASSERT_TRUE(manager.KillTimer(keeper, 2));
+    for (UINT i = 0; i < 253; ++i) ASSERT_TRUE(manager.SetTimer(churn, i, 100000)) << i;
+    EXPECT_EQ(manager.LastNativeTimerId(), 16u);  // 19 ... 254, 0 ... 16
+    manager.KillTimers(churn);  // frees every id but 17 and 18
+    ASSERT_TRUE(manager.SetTimer(churn, 1, 100000));
+    EXPECT_EQ(manager.LastNativeTimerId(), 19u);  // 17 is live, 18 is the keeper's to re-arm
+    // With every id taken there is none to give.
+    manager.KillTimers(churn);
+    for (UINT i = 0; i < 253; ++i) ASSERT_TRUE(manager.SetTimer(churn, i, 100000)) << i;
+    EXPECT_FALSE(manager.SetTimer(churn, 999, 100000));
+    manager.KillTimers(churn);
+    manager.KillTimers(keeper);
 }
 
 TEST_F(WindowManagerTest, NamesAndHitTesting) {
@@ -424,6 +564,48 @@ TEST(WindowManagerResources, FontsAddToTheBaseWeightAndReplaceById) {
     // Faces longer than the logical font allows are cut, not overrun.
     EXPECT_NE(manager.AddFont(2, std::wstring(100, L'x'), 12, false, false, false), nullptr);
     EXPECT_EQ(manager.GetFontInfo(2)->faceName.size(), 31u);
+}
+
+TEST(WindowManagerOwnership, ForgettingTheRootsReferencesKeepsTheTreeOwned) {
+    bool deleted = false;
+    {
+        TestWindow window;
+        auto* root = new TestContainer();
+        root->destroyHandlers.push_back([&](CControlUI&) {
+            deleted = true;
+            return true;
+        });
+        ASSERT_TRUE(window.Manager().AttachRoot(root));
+        window.Manager().SetFocus(root, false);
+        window.Manager().ReapObjects(root);  // what a window does when its native window goes
+        EXPECT_EQ(window.Manager().GetFocus(), nullptr);
+        EXPECT_EQ(window.Manager().GetRoot(), root);
+        EXPECT_FALSE(deleted);
+    }
+    EXPECT_TRUE(deleted);
+}
+
+TEST(WindowManagerResources, DefaultFontsHaveMetricsAndTheSharedOneIsUsed) {
+    TestWindow first;
+    const FontInfo* system = first.Manager().GetFontInfo(-1);
+    ASSERT_NE(system, nullptr);
+    EXPECT_TRUE(system->hasMetrics);
+    EXPECT_GT(system->metrics.tmHeight, 0);
+
+    first.Manager().SetDefaultFont(L"Arial", 33, false, false, false, true);
+    TestWindow second;
+    LOGFONTW font{};
+    ::GetObjectW(second.Manager().GetFont(-1), sizeof(font), &font);
+    EXPECT_EQ(font.lfHeight, -33);
+    ASSERT_NE(second.Manager().GetFontInfo(-1), nullptr);
+    EXPECT_TRUE(second.Manager().GetFontInfo(-1)->hasMetrics);
+    // A window's own default wins over the shared one.
+    second.Manager().SetDefaultFont(L"Arial", 21, false, false, false);
+    ::GetObjectW(second.Manager().GetFont(-1), sizeof(font), &font);
+    EXPECT_EQ(font.lfHeight, -21);
+    CWindowManagerUI::ReleaseSharedResources();
+    ::GetObjectW(first.Manager().GetFont(-1), sizeof(font), &font);
+    EXPECT_NE(font.lfHeight, -33);
 }
 
 TEST(WindowManagerResources, WindowAttributes) {

@@ -447,7 +447,7 @@ void CControlUI::SetAttribute(std::wstring_view name, std::wstring_view value) {
         {L"focusbordercolor", [](Self& self, Value v) { self.SetFocusBorderColor(ParseColor(v)); }},
         {L"colorhsl", [](Self& self, Value v) { self.SetColorHSL(ParseControlBoolean(v)); }},
         {L"bordersize", [](Self& self, Value v) {
-             if (v.find(L',') == std::wstring_view::npos) {
+             if (!HoldsSeveralNumbers(v)) {
                  self.SetBorderSize(ParseInteger(v));
              } else {
                  const IntRect rect = ParseRect(v);
@@ -476,7 +476,7 @@ void CControlUI::SetAttribute(std::wstring_view name, std::wstring_view value) {
         {L"keyboard", [](Self& self, Value v) { self.SetKeyboardEnabled(ParseControlBoolean(v)); }},
         {L"visible", [](Self& self, Value v) { self.SetVisible(ParseControlBoolean(v)); }},
         {L"float", [](Self& self, Value v) {
-             if (v.find(L',') == std::wstring_view::npos) {
+             if (!HoldsSeveralNumbers(v)) {
                  self.SetFloat(ParseControlBoolean(v));
              } else {
                  self.SetFloatFractions(ParseFractions(v));
@@ -561,6 +561,8 @@ void CControlUI::PaintBorder(HDC dc) {
     const RECT& w = borderWidths_;
     if (w.left <= 0 && w.top <= 0 && w.right <= 0 && w.bottom <= 0) return;
     const uint32_t color = (focused_ && focusBorderColor_ != 0) ? focusBorderColor_ : borderColor_;
+    // Only a focus colour is set and the control is not focused: no border, not black.
+    if (color == 0) return;
     if (borderRound_.cx > 0 || borderRound_.cy > 0) {
         DrawRoundRect(dc, itemRect_, w.left, borderRound_.cx, borderRound_.cy, color, borderStyle_);
         return;

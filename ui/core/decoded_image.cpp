@@ -7,6 +7,9 @@
 // allocates for it. 8192 x 8192 is far beyond any window picture.
 #define STBI_MAX_DIMENSIONS 8192
 #define STBI_NO_STDIO
+// The skins hold PNG pictures only; the other decoders are left out, and with them
+// their history of memory-safety faults on crafted files.
+#define STBI_ONLY_PNG
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 

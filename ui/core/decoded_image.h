@@ -9,7 +9,7 @@ namespace SkinUI {
 class DecodedImage {
 public:
     DecodedImage() = default;
-    // Any format stb_image knows; empty when it rejects the bytes.
+    // PNG only; empty when the bytes are anything else or damaged.
     static DecodedImage Decode(const uint8_t* bytes, size_t length);
     static DecodedImage SolidPixel(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha);
 

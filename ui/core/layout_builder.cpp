@@ -57,11 +57,18 @@ void RegisterMultiLanguage(const MarkupNode& node) {
 
 }  // namespace
 
+void CLayoutBuilder::Reset(IDialogBuilderCallback* callback, bool fromResource, const std::wstring& resourceType) {
+    callback_ = callback;
+    fromResource_ = fromResource;
+    resourceType_ = resourceType;
+    buildError_.clear();
+    // A builder run for an include already had its budget and depth set by its caller.
+    if (budget_ == &ownBudget_) ownBudget_ = Budget{};
+}
+
 CControlUI* CLayoutBuilder::Create(const std::wstring& layout, IDialogBuilderCallback* callback,
                                    CWindowManagerUI* manager, CControlUI* parent) {
-    callback_ = callback;
-    fromResource_ = false;
-    resourceType_.clear();
+    Reset(callback, false, L"");
     const bool loaded = !layout.empty() && layout.front() == L'<' ? markup_.LoadFromString(layout)
                                                                   : markup_.LoadFromFile(layout);
     return loaded ? Build(manager, parent) : nullptr;
@@ -70,9 +77,7 @@ CControlUI* CLayoutBuilder::Create(const std::wstring& layout, IDialogBuilderCal
 CControlUI* CLayoutBuilder::Create(UINT resourceId, const std::wstring& resourceType,
                                    IDialogBuilderCallback* callback, CWindowManagerUI* manager,
                                    CControlUI* parent) {
-    callback_ = callback;
-    fromResource_ = true;
-    resourceType_ = resourceType;
+    Reset(callback, true, resourceType);
     markup_.Release();
     if (resourceId >= 0x10000) return nullptr;
     const HMODULE module = GetResourceInstance();
@@ -89,8 +94,18 @@ CControlUI* CLayoutBuilder::Build(CWindowManagerUI* manager, CControlUI* parent)
     if (!root.IsValid()) return nullptr;
     if (manager != nullptr) RegisterResources(manager);
     bool failed = false;
-    CControlUI* result = BuildChildren(root, parent, manager, 0, failed);
+    CControlUI* result = BuildChildren(root, parent, manager, baseDepth_, failed);
+    if (budget_->exhausted) buildError_ = L"Layout too large";
     return failed ? nullptr : result;
+}
+
+bool CLayoutBuilder::TakeFromBudget(int Budget::*counter) {
+    if (budget_->*counter <= 0) {
+        budget_->exhausted = true;
+        return false;
+    }
+    --(budget_->*counter);
+    return true;
 }
 
 void CLayoutBuilder::RegisterResources(CWindowManagerUI* manager) {
@@ -117,20 +132,36 @@ void CLayoutBuilder::RegisterResources(CWindowManagerUI* manager) {
     }
 }
 
-void CLayoutBuilder::BuildInclude(MarkupNode node, CControlUI* parent, CWindowManagerUI* manager) {
+CControlUI* CLayoutBuilder::BuildInclude(MarkupNode node, CControlUI* parent, CWindowManagerUI* manager,
+                                         int depth, bool& failed) {
     const auto countText = node.FindAttribute(L"count");
     const int count = std::min(countText ? ParseInteger(*countText) : 1, kMaxIncludeCount);
     const std::wstring source = Attribute(node, L"source");
-    if (source.empty() || count <= 0 || includeDepth_ >= kMaxIncludeDepth) return;
+    if (source.empty() || count <= 0 || includeDepth_ >= kMaxIncludeDepth) return nullptr;
+    CControlUI* first = nullptr;
     for (int i = 0; i < count; ++i) {
+        if (!TakeFromBudget(&Budget::includesLeft)) break;
         CLayoutBuilder builder;
         builder.includeDepth_ = includeDepth_ + 1;
-        if (fromResource_) {
-            builder.Create(static_cast<UINT>(ParseInteger(source)), resourceType_, callback_, manager, parent);
-        } else {
-            builder.Create(source, callback_, manager, parent);
+        builder.baseDepth_ = depth;
+        builder.budget_ = budget_;
+        CControlUI* built = fromResource_
+            ? builder.Create(static_cast<UINT>(ParseInteger(source)), resourceType_, callback_, manager, parent)
+            : builder.Create(source, callback_, manager, parent);
+        if (budget_->exhausted) break;
+        // Without a parent nobody owns what an include built but the caller, who takes
+        // one control.
+        if (parent == nullptr && built != nullptr) {
+            if (first == nullptr) first = built;
+            else built->Delete();
         }
     }
+    if (budget_->exhausted) {
+        failed = true;
+        if (first != nullptr) first->Delete();
+        return nullptr;
+    }
+    return first;
 }
 
 void CLayoutBuilder::ApplyAttributes(MarkupNode node, CControlUI* control, CWindowManagerUI* manager) {
@@ -161,8 +192,21 @@ CControlUI* CLayoutBuilder::BuildChildren(MarkupNode node, CControlUI* parent, C
         const std::wstring_view className = child.GetName();
         if (IsResourceElement(className)) continue;
         if (EqualsIgnoringCase(className, L"Include")) {
-            BuildInclude(child, parent, manager);
+            CControlUI* included = BuildInclude(child, parent, manager, depth, failed);
+            if (failed) {
+                if (parent == nullptr && first != nullptr) first->Delete();
+                return nullptr;
+            }
+            if (included != nullptr) {
+                if (first == nullptr) first = included;
+                else included->Delete();
+            }
             continue;
+        }
+        if (!TakeFromBudget(&Budget::elementsLeft)) {
+            failed = true;
+            if (parent == nullptr && first != nullptr) first->Delete();
+            return nullptr;
         }
         CControlUI* control = CreateRegisteredControl(className);
         if (control == nullptr && callback_ != nullptr) control = callback_->CreateControl(className);
@@ -176,6 +220,11 @@ CControlUI* CLayoutBuilder::BuildChildren(MarkupNode node, CControlUI* parent, C
                 return nullptr;
             }
         }
+        // Joining an attached parent initialises the control and registers its name, so
+        // its attributes must be in place by then. A detached parent keeps the markup
+        // order: added first, attributes after.
+        const bool attributesFirst = parent != nullptr && parent->GetManager() != nullptr;
+        if (attributesFirst) ApplyAttributes(child, control, manager);
         if (parent != nullptr) {
             if (child.FindAttribute(L"cover").value_or(L"") == L"true") {
                 parent->SetCoverControl(control);
@@ -192,7 +241,7 @@ CControlUI* CLayoutBuilder::BuildChildren(MarkupNode node, CControlUI* parent, C
                 }
             }
         }
-        ApplyAttributes(child, control, manager);
+        if (!attributesFirst) ApplyAttributes(child, control, manager);
         if (first == nullptr) {
             first = control;
         } else if (parent == nullptr) {

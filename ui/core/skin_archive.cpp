@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 
 #include "ui/core/file_bytes.h"
+#include "ui/core/skin_resources.h"
 
 #include "7z.h"
 #include "7zCrc.h"
@@ -93,7 +95,11 @@ public:
 
     bool Open() { return SzArEx_Open(&database_, &look_.vt, &kAllocator, &kAllocator) == SZ_OK; }
 
-    bool ReadAll(std::vector<SkinArchiveEntry>& entries) {
+    // Entries above the skin read limit are listed (a read of them is refused by size)
+    // but never unpacked. What is unpacked, the solid block being decoded included, stays
+    // within memoryBudget; an archive needing more is refused.
+    bool ReadAll(std::vector<SkinArchiveEntry>& entries, size_t memoryBudget) {
+        uint64_t kept = 0;
         std::vector<UInt16> nameBuffer;
         for (UInt32 i = 0; i < database_.NumFiles; ++i) {
             if (SzArEx_IsDir(&database_, i)) continue;
@@ -107,13 +113,24 @@ public:
             entry.nameLength = static_cast<int32_t>(nameLength);
             entry.index = static_cast<int32_t>(i);
             entry.size = SzArEx_GetFileSize(&database_, i);
-            if (entry.size > 0 && !Extract(i, entry)) return false;
+            if (entry.size > 0 && entry.size <= kMaxSkinFileBytes) {
+                if (!FitsBudget(i, kept + entry.size, memoryBudget) || !Extract(i, entry)) return false;
+                kept += entry.size;
+            }
             entries.push_back(std::move(entry));
         }
         return true;
     }
 
 private:
+    // The block holding the entry is decoded whole next to what is already kept.
+    bool FitsBudget(UInt32 index, uint64_t keptAfter, size_t memoryBudget) const {
+        const UInt32 folder = database_.FileToFolder[index];
+        uint64_t block = 0;
+        if (folder != static_cast<UInt32>(-1)) block = SzAr_GetFolderUnpackSize(&database_.db, folder);
+        return keptAfter <= memoryBudget && block <= memoryBudget - keptAfter;
+    }
+
     bool Extract(UInt32 index, SkinArchiveEntry& entry) {
         size_t offset = 0;
         size_t processed = 0;
@@ -139,12 +156,16 @@ private:
 
 }  // namespace
 
-std::unique_ptr<SkinArchive> SkinArchive::Open(const void* bytes, size_t size) {
+std::unique_ptr<SkinArchive> SkinArchive::Open(const void* bytes, size_t size, size_t memoryBudget) {
     if (bytes == nullptr || size == 0) return nullptr;
-    ArchiveReader reader(bytes, size);
-    auto archive = std::unique_ptr<SkinArchive>(new SkinArchive());
-    if (!reader.Open() || !reader.ReadAll(archive->entries_)) return nullptr;
-    return archive;
+    try {
+        ArchiveReader reader(bytes, size);
+        auto archive = std::unique_ptr<SkinArchive>(new SkinArchive());
+        if (!reader.Open() || !reader.ReadAll(archive->entries_, memoryBudget)) return nullptr;
+        return archive;
+    } catch (const std::bad_alloc&) {
+        return nullptr;  // the machine ran out before the budget did
+    }
 }
 
 std::unique_ptr<SkinArchive> SkinArchive::OpenFile(const std::wstring& path) {

@@ -21,8 +21,12 @@ struct SkinArchiveEntry {
 class SkinArchive {
 public:
     // Null for anything the decoder rejects: bad signature, CRC or header errors,
-    // truncated data, or a solid block too large to unpack in memory.
-    static std::unique_ptr<SkinArchive> Open(const void* bytes, size_t size);
+    // truncated data, or an archive whose unpacking (the solid block being decoded plus
+    // the entries kept) would need more than memoryBudget bytes. Entries larger than the
+    // skin read limit are listed with their size but not kept.
+    static constexpr size_t kDefaultMemoryBudget = size_t{64} << 20;
+    static std::unique_ptr<SkinArchive> Open(const void* bytes, size_t size,
+                                             size_t memoryBudget = kDefaultMemoryBudget);
     static std::unique_ptr<SkinArchive> OpenFile(const std::wstring& path);
 
     // The first entry, in archive order, whose name equals the request ignoring case;

@@ -169,4 +169,18 @@ std::wstring SubstituteTextReferences(std::wstring_view text, const StringLookup
     return result;
 }
 
+bool HoldsSeveralNumbers(std::wstring_view text) {
+    auto isDigit = [](wchar_t c) { return c >= L'0' && c <= L'9'; };
+    size_t pos = 0;
+    while (pos < text.size() && text[pos] <= L' ') ++pos;
+    if (pos < text.size() && (text[pos] == L'-' || text[pos] == L'+')) ++pos;
+    const size_t numberStart = pos;
+    while (pos < text.size() && (isDigit(text[pos]) || text[pos] == L'.')) ++pos;
+    if (pos == numberStart) return false;
+    for (; pos < text.size(); ++pos) {
+        if (isDigit(text[pos])) return true;
+    }
+    return false;
+}
+
 }  // namespace SkinUI

@@ -37,6 +37,10 @@ int32_t ParseInteger(std::wstring_view text);
 IntPair ParsePair(std::wstring_view text);
 IntRect ParseRect(std::wstring_view text);
 
+// True when the text holds more than one number, whatever separates them: the forms
+// that take one value or four ("bordersize", "float") choose by this.
+bool HoldsSeveralNumbers(std::wstring_view text);
+
 // ARGB colour: an optional leading '#', then hexadecimal as wcstoul base 16 reads it
 // (a "0x" prefix is accepted). "#FF0000" is 0x00FF0000: no alpha given means alpha 0.
 uint32_t ParseColor(std::wstring_view text);

@@ -3,7 +3,9 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <climits>
 #include <mutex>
+#include <optional>
 
 #include "ui/core/control.h"
 #include "ui/core/drawing.h"
@@ -14,20 +16,14 @@ namespace {
 
 // Reflected child-control messages are sent back to the child at this offset.
 constexpr UINT kReflectedMessageOffset = 0x2000;
-// Timer ids handed to Windows wrap below this value.
-constexpr int kNativeTimerIdRange = 255;
 
 std::vector<CWindowManagerUI*>& AllManagers() {
     static std::vector<CWindowManagerUI*> managers;
     return managers;
 }
 
-// Worker threads may queue notifications (posting is their only way in), so the queue
-// is guarded even though everything else runs on the window's thread.
-std::mutex& AsyncQueueLock() {
-    static std::mutex lock;
-    return lock;
-}
+// Marks a worker's notification, whose mouse point is read on delivery.
+constexpr POINT kMouseFilledOnDelivery = {LONG_MIN, LONG_MIN};
 
 POINT PointFromLParam(LPARAM lParam) {
     return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -90,6 +86,7 @@ std::unique_ptr<FontInfo> SystemDefaultFont() {
     info->font.Reset(::CreateFontIndirectW(&logFont));
     info->faceName = logFont.lfFaceName;
     info->size = -logFont.lfHeight;
+    ReadTextMetrics(*info, nullptr);
     return info;
 }
 
@@ -98,21 +95,16 @@ std::unique_ptr<FontInfo> SystemDefaultFont() {
 CWindowManagerUI::CWindowManagerUI() {
     static std::once_flag commonControls;
     std::call_once(commonControls, [] { ::InitCommonControls(); });
-    defaultFont_ = SystemDefaultFont();
+    systemFont_ = SystemDefaultFont();
 }
 
 CWindowManagerUI::~CWindowManagerUI() {
-    for (TimerRecord& timer : timers_) {
-        if (!timer.killed) ::KillTimer(timer.hwnd, timer.nativeId);
-    }
-    timers_.clear();
-    if (toolTipWindow_ != nullptr) ::DestroyWindow(toolTipWindow_);
-    toolTipWindow_ = nullptr;
+    timers_.Clear();
+    toolTip_.Destroy();
     RunDelayedCleanup();
     if (root_ != nullptr) root_->Delete();
     root_ = nullptr;
-    offscreenBitmap_.Reset();
-    offscreenDc_.Reset();
+    paintBuffer_.Drop();
     if (paintDc_ != nullptr) ::ReleaseDC(hwnd_, paintDc_);
     auto& managers = AllManagers();
     managers.erase(std::remove(managers.begin(), managers.end(), this), managers.end());
@@ -123,14 +115,12 @@ void CWindowManagerUI::Init(HWND hwnd, const std::wstring& name) {
     fonts_.clear();
     defaultAttributeLists_.clear();
     images_.Clear();
-    for (TimerRecord& timer : timers_) {
-        if (!timer.killed) ::KillTimer(timer.hwnd, timer.nativeId);
-    }
-    timers_.clear();
+    timers_.Clear();
     name_ = name;
     if (hwnd_ != hwnd) {
         if (paintDc_ != nullptr) ::ReleaseDC(hwnd_, paintDc_);
         hwnd_ = hwnd;
+        notifyQueue_.SetWindow(hwnd);
         paintDc_ = ::GetDC(hwnd);
         auto& managers = AllManagers();
         if (std::find(managers.begin(), managers.end(), this) == managers.end()) managers.push_back(this);
@@ -150,23 +140,26 @@ bool CWindowManagerUI::AttachRoot(CControlUI* control) {
     keyPressed_ = nullptr;
     if (root_ != nullptr) {
         RunDelayedCleanup();
-        {
-            std::lock_guard<std::mutex> lock(AsyncQueueLock());
-            asyncNotifyQueue_.clear();
-        }
+        notifyQueue_.Clear();
+        // The old tree leaves for good: its timers stop and it keeps no manager, so
+        // nothing of it reaches the listeners between now and its deletion.
+        CControlUI* old = root_;
+        root_ = nullptr;
+        DetachTree(old);
         nameMap_.clear();
         nativeWindows_.clear();
         nativeWindowControls_.clear();
-        CControlUI* old = root_;
-        root_ = nullptr;
-        old->AttachManager(nullptr, nullptr, false);
-        AddDelayedCleanup(old);
+        delayedCleanup_.push_back(old);
+        PostFlush();
     }
     root_ = control;
     firstLayoutPending_ = true;
     updateNeeded_ = true;
     focusNeeded_ = true;
     if (root_ == nullptr) return false;
+    // Even an idle window must paint once more for the new tree to be laid out and to
+    // hear "windowinit".
+    Invalidate();
     return InitTree(root_);
 }
 
@@ -205,18 +198,17 @@ void CWindowManagerUI::ReapObjects(CControlUI* control) {
     if (control == nullptr) return;
     if (control == focused_) focused_ = nullptr;
     if (control == hot_) hot_ = nullptr;
-    if (control == pushed_) pushed_ = nullptr;
+    if (control == pushed_) {
+        pushed_ = nullptr;
+        ReleaseMouseCapture();
+    }
     if (control == keyPressed_) keyPressed_ = nullptr;
     KillTimers(control);
     for (auto it = nameMap_.begin(); it != nameMap_.end();) {
         it = it->second == control ? nameMap_.erase(it) : std::next(it);
     }
-    {
-        std::lock_guard<std::mutex> lock(AsyncQueueLock());
-        for (NotifyEvent& queued : asyncNotifyQueue_) {
-            if (queued.sender == control) queued.sender = nullptr;
-        }
-    }
+    // Delivered later, it would name a control that no longer exists.
+    notifyQueue_.Forget(control);
     mouseLeaveNeeded_.erase(std::remove(mouseLeaveNeeded_.begin(), mouseLeaveNeeded_.end(), control),
                             mouseLeaveNeeded_.end());
     for (auto group = optionGroups_.begin(); group != optionGroups_.end();) {
@@ -292,39 +284,15 @@ bool CWindowManagerUI::SetNextTabControl(bool forward) {
 }
 
 bool CWindowManagerUI::SetTimer(CControlUI* control, UINT id, UINT elapseMs) {
-    for (TimerRecord& timer : timers_) {
-        if (timer.control == control && timer.hwnd == hwnd_ && timer.id == id) {
-            if (!timer.killed) return false;  // running: the period stays as it was
-            if (::SetTimer(hwnd_, timer.nativeId, elapseMs, nullptr) == 0) return false;
-            timer.killed = false;
-            return true;
-        }
-    }
-    timerSerial_ = (timerSerial_ + 1) % kNativeTimerIdRange;
-    const UINT nativeId = static_cast<UINT>(timerSerial_);
-    if (::SetTimer(hwnd_, nativeId, elapseMs, nullptr) == 0) return false;
-    timers_.push_back({control, id, hwnd_, nativeId, false});
-    return true;
+    return timers_.Set(hwnd_, control, id, elapseMs);
 }
 
 bool CWindowManagerUI::KillTimer(CControlUI* control, UINT id) {
-    for (TimerRecord& timer : timers_) {
-        if (timer.control == control && timer.hwnd == hwnd_ && timer.id == id && !timer.killed) {
-            ::KillTimer(timer.hwnd, timer.nativeId);
-            timer.killed = true;
-            return true;
-        }
-    }
-    return false;
+    return timers_.Kill(hwnd_, control, id);
 }
 
 void CWindowManagerUI::KillTimers(CControlUI* control) {
-    for (TimerRecord& timer : timers_) {
-        if (timer.control == control && !timer.killed) ::KillTimer(timer.hwnd, timer.nativeId);
-    }
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
-                                 [control](const TimerRecord& timer) { return timer.control == control; }),
-                  timers_.end());
+    timers_.KillAll(control);
 }
 
 void CWindowManagerUI::SendNotification(CControlUI* control, const std::wstring& type, WPARAM wParam,
@@ -345,27 +313,19 @@ void CWindowManagerUI::SendNotification(NotifyEvent& record, bool async, bool al
         DeliverToListeners(record);
         return;
     }
-    bool post = false;
-    {
-        std::lock_guard<std::mutex> lock(AsyncQueueLock());
-        bool merged = false;
-        if (!allowRepeat) {
-            for (NotifyEvent& queued : asyncNotifyQueue_) {
-                if (queued.sender == record.sender && queued.type == record.type) {
-                    queued.wParam = record.wParam;
-                    queued.lParam = record.lParam;
-                    queued.mouse = record.mouse;
-                    queued.timestamp = record.timestamp;
-                    merged = true;
-                    break;
-                }
-            }
-        }
-        if (!merged) asyncNotifyQueue_.push_back(record);
-        post = !asyncNotifyPosted_;
-        asyncNotifyPosted_ = true;
-    }
-    if (post) ::PostMessageW(hwnd_, kAsyncNotifyMessage, 0, 0);
+    notifyQueue_.Post(record, allowRepeat);
+}
+
+void CWindowManagerUI::PostNotification(CControlUI* control, const std::wstring& type, WPARAM wParam,
+                                        LPARAM lParam) {
+    NotifyEvent record;
+    record.type = type;
+    record.sender = control;
+    record.wParam = wParam;
+    record.lParam = lParam;
+    record.timestamp = ::GetTickCount();
+    record.mouse = kMouseFilledOnDelivery;
+    notifyQueue_.Post(record, true);
 }
 
 void CWindowManagerUI::DeliverToListeners(NotifyEvent& record) {
@@ -380,16 +340,13 @@ void CWindowManagerUI::DeliverToListeners(NotifyEvent& record) {
 }
 
 void CWindowManagerUI::FlushAsyncNotifications() {
-    for (;;) {
-        NotifyEvent record;
-        {
-            std::lock_guard<std::mutex> lock(AsyncQueueLock());
-            asyncNotifyPosted_ = false;
-            if (asyncNotifyQueue_.empty()) break;
-            record = std::move(asyncNotifyQueue_.front());
-            asyncNotifyQueue_.pop_front();
+    while (std::optional<NotifyEvent> record = notifyQueue_.TakeNext()) {
+        // What a worker could not read safely is filled in here, on the window's thread.
+        if (record->mouse.x == kMouseFilledOnDelivery.x && record->mouse.y == kMouseFilledOnDelivery.y) {
+            record->mouse = lastMouse_;
+            if (routeByVirtualWindow_ && record->sender != nullptr) record->virtualWnd = record->sender->GetVirtualWnd();
         }
-        DeliverToListeners(record);
+        DeliverToListeners(*record);
     }
     RunDelayedCleanup();
 }
@@ -446,13 +403,23 @@ void CWindowManagerUI::AddDelayedCleanup(CControlUI* control) {
     if (control == nullptr) return;
     control->AttachManager(this, nullptr, false);
     delayedCleanup_.push_back(control);
-    bool post;
-    {
-        std::lock_guard<std::mutex> lock(AsyncQueueLock());
-        post = !asyncNotifyPosted_;
-        asyncNotifyPosted_ = true;
-    }
-    if (post) ::PostMessageW(hwnd_, kAsyncNotifyMessage, 0, 0);
+    PostFlush();
+}
+
+void CWindowManagerUI::PostFlush() {
+    notifyQueue_.RequestFlush();
+}
+
+void CWindowManagerUI::ReleaseMouseCapture() {
+    if (!mouseCaptured_) return;
+    mouseCaptured_ = false;
+    if (::GetCapture() == hwnd_) ::ReleaseCapture();
+}
+
+bool CWindowManagerUI::IsOwnChildWindow(HWND window) const {
+    if (window == nullptr) return false;
+    return ::IsChild(hwnd_, window) ||
+           std::find(nativeWindows_.begin(), nativeWindows_.end(), window) != nativeWindows_.end();
 }
 
 void CWindowManagerUI::AddNativeWindow(CControlUI* control, HWND hwnd) {
@@ -491,6 +458,7 @@ ControlEvent CWindowManagerUI::MakeEvent(int32_t type, CControlUI* sender, WPARA
     event.timestamp = ::GetTickCount();
     event.mouse = lastMouse_;
     event.keyState = CurrentKeyState();
+    if (type > kEventKeyBegin && type < kEventKeyEnd) event.key = static_cast<wchar_t>(wParam);
     event.wParam = wParam;
     event.lParam = lParam;
     return event;
@@ -507,8 +475,7 @@ void CWindowManagerUI::LayoutIfNeeded(const RECT& client) {
     updateNeeded_ = false;
     if (!::IsRectEmpty(&client) && root_ != nullptr) {
         if (root_->IsUpdateNeeded()) {
-            offscreenBitmap_.Reset();
-            offscreenDc_.Reset();
+            paintBuffer_.Drop();
             root_->SetPos(client, true);
         } else {
             std::vector<CControlUI*> pending;
@@ -546,16 +513,8 @@ void CWindowManagerUI::OnPaint() {
     const LONG width = client.right - client.left;
     const LONG height = client.bottom - client.top;
     if (offscreenPaint_ && width > 0 && height > 0) {
-        if (!offscreenDc_) {
-            offscreenDc_.Reset(::CreateCompatibleDC(paintDc_));
-            offscreenBitmap_.Reset(::CreateCompatibleBitmap(paintDc_, width, height));
-        }
-        if (offscreenDc_ && offscreenBitmap_) {
-            ScopedSelect select(offscreenDc_.Get(), offscreenBitmap_.Get());
-            root_->Paint(offscreenDc_.Get(), update, nullptr);
-            ::BitBlt(windowDc, update.left, update.top, update.right - update.left, update.bottom - update.top,
-                     offscreenDc_.Get(), update.left, update.top, SRCCOPY);
-        }
+        paintBuffer_.Paint(windowDc, paintDc_, {width, height}, update,
+                           [&](HDC buffer) { root_->Paint(buffer, update, nullptr); });
     } else {
         const int saved = ::SaveDC(windowDc);
         root_->Paint(windowDc, update, nullptr);
@@ -575,9 +534,7 @@ void CWindowManagerUI::ArmMouseTracking() {
     track.cbSize = sizeof(track);
     track.dwFlags = TME_HOVER | TME_LEAVE;
     track.hwndTrack = hwnd_;
-    track.dwHoverTime = toolTipWindow_ != nullptr
-                            ? static_cast<DWORD>(::SendMessageW(toolTipWindow_, TTM_GETDELAYTIME, TTDT_INITIAL, 0))
-                            : hoverTime_;
+    track.dwHoverTime = toolTip_.HoverTime();
     mouseTracking_ = ::TrackMouseEvent(&track) != FALSE;
 }
 
@@ -591,9 +548,7 @@ void CWindowManagerUI::OnMouseMove(POINT point, WPARAM wParam, LPARAM lParam) {
             const std::vector<CControlUI*> leaving = mouseLeaveNeeded_;
             for (CControlUI* each : leaving) Dispatch(each, kEventMouseLeave, wParam, lParam);
             Dispatch(hot_, kEventMouseLeave, wParam, lParam);
-            if (toolTipWindow_ != nullptr) {
-                ::SendMessageW(toolTipWindow_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&toolTipInfo_));
-            }
+            toolTip_.Hide();
             hot_ = nullptr;
         }
         if (control != nullptr && control != hot_) {
@@ -614,27 +569,9 @@ void CWindowManagerUI::OnMouseHover(POINT point, WPARAM wParam, LPARAM lParam) {
     if (hot_ != nullptr) Dispatch(hot_, kEventMouseHover, wParam, lParam);
     CControlUI* control = FindControlAt(point);
     if (control == nullptr) return;
-    toolTipText_ = ResolveTextReferences(control->GetToolTip());
-    if (toolTipText_.empty()) return;
-    toolTipInfo_ = {};
-    toolTipInfo_.cbSize = sizeof(toolTipInfo_);
-    toolTipInfo_.uFlags = TTF_IDISHWND;
-    toolTipInfo_.hwnd = hwnd_;
-    toolTipInfo_.uId = reinterpret_cast<UINT_PTR>(hwnd_);
-    toolTipInfo_.hinst = ::GetModuleHandleW(nullptr);
-    toolTipInfo_.lpszText = toolTipText_.data();
-    toolTipInfo_.rect = control->GetPos();
-    if (toolTipWindow_ == nullptr) {
-        toolTipWindow_ = ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_,
-                                           nullptr, ::GetModuleHandleW(nullptr), nullptr);
-        if (toolTipWindow_ == nullptr) return;
-        if (toolTipMaxWidth_ >= 0) ::SendMessageW(toolTipWindow_, TTM_SETMAXTIPWIDTH, 0, toolTipMaxWidth_);
-        ::SendMessageW(toolTipWindow_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&toolTipInfo_));
-    }
-    ::SendMessageW(toolTipWindow_, TTM_SETMAXTIPWIDTH, 0, control->GetToolTipWidth());
-    ::SendMessageW(toolTipWindow_, TTM_SETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&toolTipInfo_));
-    ::SendMessageW(toolTipWindow_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&toolTipInfo_));
+    const std::wstring text = ResolveTextReferences(control->GetToolTip());
+    if (text.empty()) return;
+    toolTip_.Show(hwnd_, text, control->GetPos(), control->GetToolTipWidth());
 }
 
 bool CWindowManagerUI::OnShortcut(wchar_t character) {
@@ -743,8 +680,7 @@ bool CWindowManagerUI::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM l
             if ((::GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_CHILD) != 0) owner = ::GetParent(hwnd_);
             if (owner != nullptr) ::SetFocus(owner);
         }
-        if (toolTipWindow_ != nullptr) ::DestroyWindow(toolTipWindow_);
-        toolTipWindow_ = nullptr;
+        toolTip_.Destroy();
         return false;
     }
     case WM_ERASEBKGND:
@@ -786,13 +722,7 @@ bool CWindowManagerUI::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM l
         if (root_ != nullptr) root_->RequestLayout();
         return true;
     case WM_TIMER:
-        for (size_t i = 0; i < timers_.size(); ++i) {
-            const TimerRecord timer = timers_[i];
-            if (timer.hwnd == hwnd_ && timer.nativeId == wParam && !timer.killed) {
-                Dispatch(timer.control, kEventTimer, timer.id, lParam);
-                break;
-            }
-        }
+        if (const auto due = timers_.Find(hwnd_, wParam)) Dispatch(due->control, kEventTimer, due->id, lParam);
         return true;
     case WM_MOUSEMOVE:
         if (root_ != nullptr) OnMouseMove(PointFromLParam(lParam), wParam, lParam);
@@ -824,12 +754,10 @@ bool CWindowManagerUI::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM l
     }
     case WM_LBUTTONUP: {
         lastMouse_ = PointFromLParam(lParam);
-        if (pushed_ == nullptr) return true;
-        mouseCaptured_ = false;
-        ::ReleaseCapture();
         CControlUI* released = pushed_;
         pushed_ = nullptr;
-        Dispatch(released, kEventButtonUp, wParam, lParam);
+        ReleaseMouseCapture();
+        if (released != nullptr) Dispatch(released, kEventButtonUp, wParam, lParam);
         return true;
     }
     case WM_RBUTTONDOWN: {
@@ -870,9 +798,7 @@ bool CWindowManagerUI::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM l
         OnMouseHover(PointFromLParam(lParam), wParam, lParam);
         return true;
     case WM_MOUSELEAVE: {
-        if (toolTipWindow_ != nullptr) {
-            ::SendMessageW(toolTipWindow_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&toolTipInfo_));
-        }
+        toolTip_.Hide();
         if (mouseTracking_) {
             POINT point;
             RECT client;
@@ -903,6 +829,13 @@ bool CWindowManagerUI::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM l
         result = TRUE;
         return true;
     }
+    case WM_CAPTURECHANGED:
+        // Another window took the mouse: the press is over without a button-up.
+        if (reinterpret_cast<HWND>(lParam) != hwnd_) {
+            mouseCaptured_ = false;
+            pushed_ = nullptr;
+        }
+        return false;
     case WM_MOUSEACTIVATE:
         if (!noActivate_) return false;
         result = MA_NOACTIVATE;
@@ -935,8 +868,11 @@ bool CWindowManagerUI::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM l
     case WM_NOTIFY:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC: {
+        if (message == WM_NOTIFY && lParam == 0) return false;
         HWND child = message == WM_NOTIFY ? reinterpret_cast<NMHDR*>(lParam)->hwndFrom : reinterpret_cast<HWND>(lParam);
-        if (child == nullptr) return false;
+        // Only our own controls hear their messages back; a foreign handle in lParam
+        // must not receive our reflection.
+        if (!IsOwnChildWindow(child)) return false;
         result = ::SendMessageW(child, message + kReflectedMessageOffset, wParam, lParam);
         return true;
     }

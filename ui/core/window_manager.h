@@ -19,14 +19,16 @@
 #include "ui/core/gdi_handles.h"
 #include "ui/core/image_description_cache.h"
 #include "ui/core/image_table.h"
+#include "ui/core/notification_queue.h"
+#include "ui/core/paint_buffer.h"
 #include "ui/core/paint_resources.h"
+#include "ui/core/timer_table.h"
+#include "ui/core/tool_tip_host.h"
 
 namespace SkinUI {
 
 class CControlUI;
 
-// Posted to flush queued notifications and deferred deletions.
-inline constexpr UINT kAsyncNotifyMessage = WM_APP + 1;
 
 struct FontInfo {
     GdiFont font;
@@ -38,6 +40,10 @@ struct FontInfo {
     TEXTMETRICW metrics{};
     bool hasMetrics = false;
 };
+
+// Reads the font's metrics in dc, or in a screen DC when dc is null: single-line label
+// heights come from them, whatever font a control ends up with.
+void ReadTextMetrics(FontInfo& info, HDC dc);
 
 class CWindowManagerUI : public IPaintResources {
 public:
@@ -81,6 +87,11 @@ public:
     void SendNotification(CControlUI* control, const std::wstring& type, WPARAM wParam = 0,
                           LPARAM lParam = 0, bool async = false);
     void SendNotification(NotifyEvent& record, bool async = false, bool allowRepeat = true);
+    // For worker threads: queues the notification for the window's thread and touches
+    // nothing else of the window or the control (the mouse point and virtual window are
+    // filled in on delivery). The sender must outlive the delivery or be deleted on the
+    // window's thread, which drops it from the queue.
+    void PostNotification(CControlUI* control, const std::wstring& type, WPARAM wParam = 0, LPARAM lParam = 0);
     bool AddNotificationListener(INotifyUI* listener);
     bool RemoveNotificationListener(INotifyUI* listener);
     bool AddPreMessageFilter(IMessageFilterUI* filter);
@@ -121,6 +132,8 @@ public:
                         bool italic, bool shared = false);
     HFONT GetFont(int32_t id) override;
     const FontInfo* GetFontInfo(int32_t id);
+    // Frees the process-wide fonts and attribute lists (at process end, and in tests).
+    static void ReleaseSharedResources();
     void AddDefaultAttributeList(const std::wstring& className, const std::wstring& list,
                                  bool shared = false);
     const std::wstring* GetDefaultAttributeList(const std::wstring& className) const;
@@ -152,20 +165,15 @@ public:
     bool PreMessageHandler(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
     // Hooks for the test of native timer ids.
-    UINT LastNativeTimerId() const noexcept { return static_cast<UINT>(timerSerial_); }
+    UINT LastNativeTimerId() const noexcept { return timers_.LastNativeId(); }
 
 private:
-    struct TimerRecord {
-        CControlUI* control;
-        UINT id;
-        HWND hwnd;
-        UINT nativeId;
-        bool killed;
-    };
-
     ControlEvent MakeEvent(int32_t type, CControlUI* sender, WPARAM wParam = 0, LPARAM lParam = 0) const;
     void Dispatch(CControlUI* control, int32_t type, WPARAM wParam = 0, LPARAM lParam = 0);
     void TakeNativeFocus();
+    void PostFlush();
+    void ReleaseMouseCapture();
+    bool IsOwnChildWindow(HWND window) const;
     void OnPaint();
     void LayoutIfNeeded(const RECT& client);
     void FlushAsyncNotifications();
@@ -183,13 +191,8 @@ private:
     std::wstring name_;
     HWND hwnd_ = nullptr;
     HDC paintDc_ = nullptr;
-    MemoryDc offscreenDc_;
-    GdiBitmap offscreenBitmap_;
-    HWND toolTipWindow_ = nullptr;
-    int toolTipMaxWidth_ = -1;
-    TOOLINFOW toolTipInfo_{};
-    std::wstring toolTipText_;
-    UINT hoverTime_ = 1000;
+    CPaintBuffer paintBuffer_;
+    CToolTipHost toolTip_;
     bool noActivate_ = false;
     bool showDirty_ = false;
     CControlUI* root_ = nullptr;
@@ -204,7 +207,6 @@ private:
     RECT sizeBox_{};
     RECT caption_{};
     SIZE roundCorner_{};
-    int timerSerial_ = 4096;
     bool firstLayoutPending_ = true;
     bool updateNeeded_ = false;
     bool focusNeeded_ = false;
@@ -215,25 +217,25 @@ private:
     ImageDescriptionCache layeredImage_;
     bool mouseTracking_ = false;
     bool mouseCaptured_ = false;
-    bool asyncNotifyPosted_ = false;
     bool painting_ = false;
     bool routeByVirtualWindow_ = false;
     std::vector<INotifyUI*> notifiers_;
-    std::vector<TimerRecord> timers_;
+    CTimerTable timers_;
     std::vector<IMessageFilterUI*> preMessageFilters_;
     std::vector<IMessageFilterUI*> messageFilters_;
     std::vector<ITranslateAccelerator*> translateAccelerators_;
     std::vector<HWND> nativeWindows_;
     std::vector<CControlUI*> nativeWindowControls_;
     std::vector<CControlUI*> delayedCleanup_;
-    std::deque<NotifyEvent> asyncNotifyQueue_;
+    CNotificationQueue notifyQueue_;
     std::vector<CControlUI*> mouseLeaveNeeded_;
     std::map<std::wstring, std::vector<CControlUI*>> optionGroups_;
     std::unordered_map<std::wstring, CControlUI*> nameMap_;
     std::map<std::wstring, std::wstring> windowCustomAttributes_;
     std::unordered_map<std::wstring, std::wstring> defaultAttributeLists_;
     std::unordered_map<std::wstring, std::unique_ptr<FontInfo>> fonts_;
-    std::unique_ptr<FontInfo> defaultFont_;
+    std::unique_ptr<FontInfo> defaultFont_;  // set by the window's markup, else null
+    std::unique_ptr<FontInfo> systemFont_;   // when neither the window nor the process set one
     ImageStore images_;
     bool sharedResources_ = false;
     uint32_t disabledFontColor_ = 0xFFA7A6AA;

@@ -45,11 +45,20 @@ std::unique_ptr<FontInfo> CWindowManagerUI::CreateFontInfo(const std::wstring& f
     info->bold = bold;
     info->underline = underline;
     info->italic = italic;
-    if (paintDc_ != nullptr) {
-        ScopedSelect select(paintDc_, info->font.Get());
-        info->hasMetrics = ::GetTextMetricsW(paintDc_, &info->metrics) != FALSE;
-    }
+    ReadTextMetrics(*info, paintDc_);
     return info;
+}
+
+void ReadTextMetrics(FontInfo& info, HDC dc) {
+    if (!info.font) return;
+    const bool ownDc = dc == nullptr;
+    if (ownDc) dc = ::GetDC(nullptr);
+    if (dc == nullptr) return;
+    {
+        ScopedSelect select(dc, info.font.Get());
+        info.hasMetrics = ::GetTextMetricsW(dc, &info.metrics) != FALSE;
+    }
+    if (ownDc) ::ReleaseDC(nullptr, dc);
 }
 
 HFONT CWindowManagerUI::AddFont(int id, const std::wstring& faceName, int size, bool bold, bool underline,
@@ -79,14 +88,19 @@ const FontInfo* CWindowManagerUI::GetFontInfo(int32_t id) {
         if (const auto found = fonts_.find(key); found != fonts_.end()) return found->second.get();
         if (const auto found = Shared().fonts.find(key); found != Shared().fonts.end()) return found->second.get();
     }
-    if (defaultFont_ && defaultFont_->font) return defaultFont_.get();
+    // The window's own default, then the process's shared one, then the system's.
+    if (defaultFont_) return defaultFont_.get();
     if (Shared().defaultFont) return Shared().defaultFont.get();
-    return nullptr;
+    return systemFont_.get();
 }
 
 HFONT CWindowManagerUI::GetFont(int32_t id) {
     const FontInfo* info = GetFontInfo(id);
     return info != nullptr ? info->font.Get() : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+}
+
+void CWindowManagerUI::ReleaseSharedResources() {
+    Shared() = SharedResources{};
 }
 
 void CWindowManagerUI::AddDefaultAttributeList(const std::wstring& className, const std::wstring& list,
