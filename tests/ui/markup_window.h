@@ -32,6 +32,9 @@ protected:
     bool WaitFor(const std::wstring& type, size_t count = 1);
     // The window's client area as its manager paints it, as 0xRRGGBB values by row.
     std::vector<uint32_t> PaintedPixels();
+    // Writes what PaintedPixels returns as a 32-bit BMP beside the test programs
+    // (ui_screens/NAME.bmp), so a person can look at what the window showed.
+    void SavePaintedPixels(const std::wstring& name);
 
     std::unique_ptr<TestWindow> window_;
 };

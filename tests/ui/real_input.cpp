@@ -5,14 +5,26 @@
 
 namespace SkinTest {
 
+namespace {
+
+INPUT MoveTo(POINT screen) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = screen.x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = screen.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return input;
+}
+
+}  // namespace
+
+bool SendMove(POINT screen) {
+    INPUT input = MoveTo(screen);
+    return ::SendInput(1, &input, sizeof(INPUT)) == 1;
+}
+
 bool SendClick(POINT screen) {
-    INPUT inputs[3] = {};
-    const int width = ::GetSystemMetrics(SM_CXSCREEN) - 1;
-    const int height = ::GetSystemMetrics(SM_CYSCREEN) - 1;
-    inputs[0].type = INPUT_MOUSE;
-    inputs[0].mi.dx = screen.x * 65535 / width;
-    inputs[0].mi.dy = screen.y * 65535 / height;
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    INPUT inputs[3] = {MoveTo(screen)};
     inputs[1] = inputs[0];
     inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
     inputs[2] = inputs[0];

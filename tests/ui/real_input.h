@@ -7,6 +7,8 @@
 
 namespace SkinTest {
 
+// Moves the pointer to a screen point.
+bool SendMove(POINT screen);
 // Moves the pointer to a screen point and clicks the left button there.
 bool SendClick(POINT screen);
 // Types the characters as key presses (letters and digits; '\r' is Enter).

@@ -10,14 +10,6 @@
 #include "ui/core/window_manager.h"
 
 namespace SkinUI {
-namespace {
-
-RECT Shrink(const RECT& rect, const RECT& by) {
-    return {rect.left + by.left, rect.top + by.top, rect.right - by.right, rect.bottom - by.bottom};
-}
-
-}  // namespace
-
 CButtonUI::CButtonUI() {
     // A caption sits in the middle of its button.
     textStyle_ = DT_SINGLELINE | DT_VCENTER | DT_CENTER;
@@ -56,24 +48,14 @@ void CButtonUI::StartFade() {
 
 void CButtonUI::HandleEvent(ControlEvent& event) {
     using namespace ButtonState;
-    if (!IsMouseEnabled() && IsMouseEvent(event.type)) {
-        if (parent_ != nullptr) {
-            parent_->HandleEvent(event);
-        } else {
-            CLabelUI::HandleEvent(event);
-        }
-        return;
-    }
+    if (PassOnWhenMouseDisabled(event)) return;
     switch (event.type) {
-    case kEventKeyDown: {
-        // A manager that leaves the key out still has the message's virtual key.
-        const WPARAM key = event.key != 0 ? event.key : event.wParam;
-        if (IsKeyboardEnabled() && IsEnabled() && (key == VK_SPACE || key == VK_RETURN)) {
+    case kEventKeyDown:
+        if (IsKeyboardEnabled() && IsEnabled() && (event.key == VK_SPACE || event.key == VK_RETURN)) {
             Activate();
             return;
         }
         break;
-    }
     case kEventButtonDown:
     case kEventDblClick:
         if (IsInside(event.mouse) && IsEnabled()) {
@@ -172,8 +154,7 @@ void CButtonUI::SetFiveStatusImage(const std::wstring& fileName) {
 }
 
 SIZE CButtonUI::MeasureSize(SIZE) {
-    if (fixedSize_.cy > 0) return fixedSize_;
-    return {fixedSize_.cx, FontHeight() + 8};
+    return SingleLineSize();
 }
 
 bool CButtonUI::DrawStateImage(HDC dc, ImageDescriptionCache& image, std::optional<uint8_t> fade) {
@@ -239,7 +220,7 @@ void CButtonUI::PaintText(HDC dc) {
     } else if ((state_ & kFocused) != 0 && focusedTextColor_ != 0) {
         color = focusedTextColor_;
     }
-    DrawText(dc, *manager_, Shrink(itemRect_, textPadding_), text_, color, font_, textStyle_);
+    DrawText(dc, *manager_, TextArea(), text_, color, font_, textStyle_);
 }
 
 void CButtonUI::SetAttribute(std::wstring_view name, std::wstring_view value) {

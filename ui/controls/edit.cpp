@@ -7,14 +7,6 @@
 #include "ui/core/window_manager.h"
 
 namespace SkinUI {
-namespace {
-
-RECT Shrink(const RECT& rect, const RECT& by) {
-    return {rect.left + by.left, rect.top + by.top, rect.right - by.right, rect.bottom - by.bottom};
-}
-
-}  // namespace
-
 CEditUI::CEditUI() {
     textPadding_ = {4, 3, 4, 3};
     bkColor_ = 0xFFFFFFFF;
@@ -111,7 +103,7 @@ void CEditUI::SetTipValueColor(uint32_t argb) {
 
 RECT CEditUI::NativeBoxRect() const {
     if (!IsVisible()) return {};
-    RECT rect = Shrink(itemRect_, textPadding_);
+    RECT rect = TextArea();
     const int fontHeight = FontHeight();
     const int height = rect.bottom - rect.top;
     if (height > fontHeight) {
@@ -151,14 +143,7 @@ void CEditUI::OnNativeBoxClosed(HWND hwnd) {
 }
 
 void CEditUI::HandleEvent(ControlEvent& event) {
-    if (!IsMouseEnabled() && IsMouseEvent(event.type)) {
-        if (parent_ != nullptr) {
-            parent_->HandleEvent(event);
-        } else {
-            CLabelUI::HandleEvent(event);
-        }
-        return;
-    }
+    if (PassOnWhenMouseDisabled(event)) return;
     switch (event.type) {
     case kEventSetCursor:
         if (!IsEnabled()) break;
@@ -210,8 +195,7 @@ void CEditUI::HandleEvent(ControlEvent& event) {
 }
 
 SIZE CEditUI::MeasureSize(SIZE) {
-    if (fixedSize_.cy > 0) return fixedSize_;
-    return {fixedSize_.cx, FontHeight() + 8};
+    return SingleLineSize();
 }
 
 void CEditUI::PaintStateImage(HDC dc) {
@@ -235,7 +219,7 @@ void CEditUI::PaintText(HDC dc) {
         shown.assign(text_.size(), passwordChar_);
     }
     if (shown.empty()) return;
-    DrawText(dc, *manager_, Shrink(itemRect_, textPadding_), shown, color, font_,
+    DrawText(dc, *manager_, TextArea(), shown, color, font_,
              (textStyle_ | DT_SINGLELINE) & ~static_cast<UINT>(DT_WORDBREAK));
 }
 

@@ -10,14 +10,6 @@
 #include "ui/core/window_manager.h"
 
 namespace SkinUI {
-namespace {
-
-RECT Shrink(const RECT& rect, const RECT& by) {
-    return {rect.left + by.left, rect.top + by.top, rect.right - by.right, rect.bottom - by.bottom};
-}
-
-}  // namespace
-
 CLabelUI::CLabelUI() = default;
 
 std::wstring_view CLabelUI::GetClass() const { return L"Label"; }
@@ -71,6 +63,26 @@ void CLabelUI::SetTextPadding(RECT padding) {
     Invalidate();
 }
 
+RECT CLabelUI::TextArea() const {
+    const RECT& p = textPadding_;
+    return {itemRect_.left + p.left, itemRect_.top + p.top, itemRect_.right - p.right, itemRect_.bottom - p.bottom};
+}
+
+SIZE CLabelUI::SingleLineSize() const {
+    if (fixedSize_.cy > 0) return fixedSize_;
+    return {fixedSize_.cx, FontHeight() + 8};
+}
+
+bool CLabelUI::PassOnWhenMouseDisabled(ControlEvent& event) {
+    if (IsMouseEnabled() || !IsMouseEvent(event.type)) return false;
+    if (parent_ != nullptr) {
+        parent_->HandleEvent(event);
+    } else {
+        CLabelUI::HandleEvent(event);
+    }
+    return true;
+}
+
 int CLabelUI::FontHeight() const {
     if (manager_ == nullptr || manager_->GetPaintDC() == nullptr) return 0;
     HDC dc = manager_->GetPaintDC();
@@ -121,7 +133,7 @@ void CLabelUI::ResolveTextColors() {
 void CLabelUI::PaintText(HDC dc) {
     if (manager_ == nullptr || text_.empty()) return;
     ResolveTextColors();
-    RECT rect = Shrink(itemRect_, textPadding_);
+    RECT rect = TextArea();
     if (LabelTextNeedsMeasuring(textStyle_)) {
         const LONG width = std::max<LONG>(fixedSize_.cx, rect.right - rect.left);
         const RECT text = MeasureText(dc, {textPadding_.left, 0, width - textPadding_.right, 9999}, text_, textStyle_);

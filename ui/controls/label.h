@@ -32,6 +32,14 @@ public:
     void SetAttribute(std::wstring_view name, std::wstring_view value) override;
 
 protected:
+    // The control's rectangle less its text padding: where the text goes.
+    RECT TextArea() const;
+    // A single line's box: the fixed size when a height is fixed, else the fixed width and
+    // the font's line height plus 8 (buttons and edit boxes measure so).
+    SIZE SingleLineSize() const;
+    // Mouse events of a control that does not take the mouse go to its parent; true when
+    // the event was passed on.
+    bool PassOnWhenMouseDisabled(ControlEvent& event);
     // The height of a line in the label's font (tmHeight), measured on the window's DC.
     int FontHeight() const;
     // Text measured with DT_CALCRECT in the label's font, inside the given rectangle.

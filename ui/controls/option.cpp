@@ -8,14 +8,6 @@
 #include "ui/core/window_manager.h"
 
 namespace SkinUI {
-namespace {
-
-RECT Shrink(const RECT& rect, const RECT& by) {
-    return {rect.left + by.left, rect.top + by.top, rect.right - by.right, rect.bottom - by.bottom};
-}
-
-}  // namespace
-
 COptionUI::~COptionUI() {
     if (joinsGroups_ && manager_ != nullptr && !group_.empty()) manager_->RemoveOptionGroup(group_, this);
 }
@@ -113,7 +105,7 @@ void COptionUI::PaintText(HDC dc) {
     if (manager_ == nullptr || text_.empty()) return;
     ResolveTextColors();
     const uint32_t color = selectedTextColor_ != 0 ? selectedTextColor_ : textColor_;
-    DrawText(dc, *manager_, Shrink(itemRect_, textPadding_), text_, color, font_, textStyle_);
+    DrawText(dc, *manager_, TextArea(), text_, color, font_, textStyle_);
 }
 
 void COptionUI::SetAttribute(std::wstring_view name, std::wstring_view value) {

@@ -25,7 +25,7 @@ constexpr wchar_t kControls[] = LR"(<Window size="600,240">
       <Option name="slow" group="speed" text="慢" width="100"/>
       <Button name="off" text="off" width="100" enabled="false"/>
     </HorizontalLayout>
-    <Progress name="bar" width="520" height="12" bkcolor="#FF00FF00" foreimage="res/common/red.png" value="50"/>
+    <Progress name="bar" width="520" height="12" bkcolor="#FF00FF00" foreimage="fill.png" value="50"/>
     <Edit name="folder" height="30" text="C:\Vantorel"/>
     <Control/>
   </VerticalLayout>
@@ -52,8 +52,10 @@ protected:
         return text;
     }
 
-    void Click(const std::wstring& name, size_t clicksBefore) {
-        ASSERT_TRUE(SendClick(Centre(name)));
+    // Through the system's input queue, or (xdotool) all the way from the X server.
+    enum class Via { SendInput, Xdotool };
+    void Click(const std::wstring& name, size_t clicksBefore, Via via = Via::SendInput) {
+        ASSERT_TRUE(via == Via::Xdotool ? SkinTest::XdotoolClick(Centre(name)) : SendClick(Centre(name)));
         ASSERT_TRUE(WaitFor(Notify::kClick, clicksBefore + 1)) << "no click from a real click";
     }
 };
@@ -67,9 +69,22 @@ TEST_F(ControlsWindowTest, RealClickOnAButtonGivesClick) {
 }
 
 TEST_F(ControlsWindowTest, XdotoolClickThroughTheXServerGivesClick) {
-    ASSERT_TRUE(SkinTest::XdotoolClick(Centre(L"ok"))) << "xdotool could not be run";
-    ASSERT_TRUE(WaitFor(Notify::kClick));
+    Click(L"ok", 0, Via::Xdotool);
     EXPECT_EQ(From(L"ok"), "click ");
+}
+
+TEST_F(ControlsWindowTest, PointerEnteringAndLeavingAButtonMakesItHot) {
+    auto* ok = Find<CButtonUI>(L"ok");
+    const POINT empty = window_->ScreenPoint({500, 200, 560, 230});  // the spacer below
+    ASSERT_TRUE(SkinTest::SendMove(empty));
+    ASSERT_TRUE(SkinTest::SendMove(Centre(L"ok")));
+    ASSERT_TRUE(WaitFor(Notify::kMouseEnter));
+    EXPECT_EQ(window_->notifications.back().sender, ok);
+    EXPECT_NE(ok->GetState() & ButtonState::kHot, 0u);
+    ASSERT_TRUE(SkinTest::SendMove(empty));
+    ASSERT_TRUE(WaitFor(Notify::kMouseLeave));
+    EXPECT_EQ(window_->notifications.back().sender, ok);
+    EXPECT_EQ(ok->GetState() & ButtonState::kHot, 0u);
 }
 
 TEST_F(ControlsWindowTest, DisabledButtonStaysSilent) {
@@ -82,7 +97,7 @@ TEST_F(ControlsWindowTest, DisabledButtonStaysSilent) {
 TEST_F(ControlsWindowTest, CheckBoxTogglesWithClickThenSelectChanged) {
     auto* box = Find<CCheckBoxUI>(L"agree");
     ASSERT_NE(box, nullptr);
-    Click(L"agree", 0);
+    Click(L"agree", 0, Via::Xdotool);
     EXPECT_TRUE(box->IsSelected());
     Click(L"agree", 1);
     EXPECT_FALSE(box->IsSelected());
@@ -92,7 +107,7 @@ TEST_F(ControlsWindowTest, CheckBoxTogglesWithClickThenSelectChanged) {
 TEST_F(ControlsWindowTest, OptionsOfOneGroupSelectOneAnother) {
     auto* fast = Find<COptionUI>(L"fast");
     auto* slow = Find<COptionUI>(L"slow");
-    Click(L"fast", 0);
+    Click(L"fast", 0, Via::Xdotool);
     EXPECT_TRUE(fast->IsSelected());
     Click(L"slow", 1);
     EXPECT_TRUE(slow->IsSelected());
@@ -132,10 +147,10 @@ TEST_F(ControlsWindowTest, ProgressHalfwayFillsExactlyTheLeftHalf) {
     const auto pixels = PaintedPixels();
     const int row = (pos.top + pos.bottom) / 2;
     auto at = [&](int x) { return pixels[static_cast<size_t>(row * 600 + x)]; };
-    int red = 0;
-    for (int x = 0; x < 520; ++x) red += at(pos.left + x) == 0xFF0000 ? 1 : 0;
-    EXPECT_EQ(red, 260);
-    EXPECT_EQ(at(pos.left + 259), 0xFF0000u);
+    int filled = 0;
+    for (int x = 0; x < 520; ++x) filled += at(pos.left + x) == 0x0000FF ? 1 : 0;
+    EXPECT_EQ(filled, 260);
+    EXPECT_EQ(at(pos.left + 259), 0x0000FFu);
     EXPECT_EQ(at(pos.left + 260), 0x00FF00u);
 
     bar->SetValue(150);
@@ -145,10 +160,27 @@ TEST_F(ControlsWindowTest, ProgressHalfwayFillsExactlyTheLeftHalf) {
     EXPECT_EQ(empty[static_cast<size_t>(row * 600 + pos.left)], 0x00FF00u);  // nothing of the fore image at min
 }
 
+TEST_F(ControlsWindowTest, CaptionsArePaintedInsideTheirControls) {
+    SavePaintedPixels(L"controls");
+    const auto pixels = PaintedPixels();
+    // Caption pixels (anything but the white background) inside each captioned control.
+    for (const wchar_t* name : {L"ok", L"agree", L"fast", L"folder"}) {
+        SCOPED_TRACE(std::string(name, name + wcslen(name)));
+        const RECT pos = window_->Manager().FindControlByName(name)->GetPos();
+        int caption = 0;
+        for (LONG y = pos.top; y < pos.bottom; ++y) {
+            for (LONG x = pos.left; x < pos.right; ++x) {
+                caption += pixels[static_cast<size_t>(y * 600 + x)] != 0xFFFFFF ? 1 : 0;
+            }
+        }
+        EXPECT_GT(caption, 10);
+    }
+}
+
 TEST_F(ControlsWindowTest, TypingIntoTheEditTellsEachChangeAndEnterReturns) {
     auto* edit = Find<CEditUI>(L"folder");
     ASSERT_NE(edit, nullptr);
-    ASSERT_TRUE(SendClick(Centre(L"folder")));
+    ASSERT_TRUE(SkinTest::XdotoolClick(Centre(L"folder")));
     ASSERT_TRUE(window_->PumpUntil([&] { return edit->GetNativeHandle() != nullptr; }, 20000));
     ASSERT_TRUE(window_->PumpUntil([&] { return ::GetFocus() == edit->GetNativeHandle(); }, 20000));
     // The caret starts at the end of the text.

@@ -138,6 +138,46 @@ TEST_F(LayoutWindowTest, HitTestingFollowsMouseChildAndTheInset) {
     EXPECT_EQ(manager.FindControlAt({150, 50}), manager.FindControlByName(L"closed"));
 }
 
+TEST_F(LayoutWindowTest, ChildrenComeAndGoThroughTheContainerInterface) {
+    ASSERT_NE(Show(LR"(<Window><VerticalLayout name="root">
+        <Control name="a" height="10"/><Control name="b" height="20"/><Control name="c" height="30"/>
+      </VerticalLayout></Window>)", 100, 100), nullptr);
+    CWindowManagerUI& manager = window_->Manager();
+    auto* root = static_cast<IContainerUI*>(manager.FindControlByName(L"root")->GetInterface(L"IContainer"));
+    ASSERT_NE(root, nullptr);
+    EXPECT_FALSE(root->Add(nullptr));
+    CControlUI stray;
+    EXPECT_FALSE(root->AddAt(&stray, 7));  // out of range: refused
+    EXPECT_EQ(root->GetCount(), 3);
+    EXPECT_FALSE(root->RemoveAt(3));
+
+    // Moving "c" to the front relays out in the new order.
+    EXPECT_TRUE(root->MoveItem(manager.FindControlByName(L"c"), 0));
+    ASSERT_TRUE(window_->PumpUntil([&] { return Pos(L"a") == "(0,30,100,40)"; }, 20000)) << Pos(L"a");
+    EXPECT_EQ(Pos(L"c"), "(0,0,100,30)");
+
+    // Handed back: alive, detached from the window, and usable elsewhere.
+    CControlUI* b = manager.FindControlByName(L"b");
+    EXPECT_TRUE(root->Remove(b, true));
+    EXPECT_EQ(b->GetManager(), nullptr);
+    EXPECT_EQ(b->GetParent(), nullptr);
+    EXPECT_EQ(manager.FindControlByName(L"b"), nullptr);
+    EXPECT_TRUE(root->AddAt(b, 0));
+    EXPECT_EQ(b->GetManager(), &manager);
+    EXPECT_EQ(b->GetParent(), manager.FindControlByName(L"root"));
+
+    // Removed for good: deleted after the current message, not during it.
+    bool deleted = false;
+    b->destroyHandlers.push_back([&](CControlUI&) {
+        deleted = true;
+        return true;
+    });
+    EXPECT_TRUE(root->Remove(b));
+    EXPECT_FALSE(deleted);
+    ASSERT_TRUE(window_->PumpUntil([&] { return deleted; }, 20000));
+    EXPECT_EQ(root->GetCount(), 2);
+}
+
 TEST_F(LayoutWindowTest, HostileValuesLayOutAndPaintWithoutHarm) {
     // Negative sizes, absurd paddings and insets, limits the wrong way round, a gap of two
     // billion, fractions far out: all of it builds, lays out and paints.
