@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/host_programs.h"
 #include "tests/support/test_files.h"
 #include "tests/ui/window_host_driver.h"
 
@@ -31,15 +32,20 @@ std::string Field(const ElementLine& line, const char* key) {
     return found != line.fields.end() ? found->second : std::string();
 }
 
-// The frame's click log, read until it holds the wanted line (the host writes it when the
-// posted activation runs).
-bool LogShows(const std::filesystem::path& log, const std::string& line, DWORD timeoutMs) {
+// The frame's click log, read until it holds the wanted line that many times (the host
+// writes it when the posted activation runs).
+bool LogShows(const std::filesystem::path& log, const std::string& line, DWORD timeoutMs, int times = 1) {
     const ULONGLONG end = ::GetTickCount64() + timeoutMs;
     for (;;) {
         std::ifstream in(log, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        if (text.str().find(line + "\n") != std::string::npos) return true;
+        int seen = 0;
+        for (size_t at = text.str().find(line + "\n"); at != std::string::npos;
+             at = text.str().find(line + "\n", at + 1)) {
+            ++seen;
+        }
+        if (seen >= times) return true;
         if (::GetTickCount64() >= end) return false;
         ::Sleep(50);
     }
@@ -115,13 +121,64 @@ TEST(Accessibility, PressingGivesTheSameClickAsTheMouseAndDisabledButtonsRefuse)
     const auto start = ElementNamed(ParseElementLines(RunUiAutomation(L"find FrameWnd 开始").output), "开始");
     ASSERT_TRUE(start);
     const RECT r = start->Rect();
-    std::filesystem::remove(log);
     XdotoolClick({r.left + r.right / 2, r.top + r.bottom / 2});
-    EXPECT_TRUE(LogShows(log, "click startBtn", 30000)) << "a real click gives the same notification";
+    EXPECT_TRUE(LogShows(log, "click startBtn", 30000, 2)) << "a real click gives the same notification";
 
     ASSERT_EQ(RunUiAutomation(L"press FrameWnd 关闭").exitCode, 0u);
     EXPECT_EQ(WaitForExit(host, kExitWait), std::optional<DWORD>(kResultBase + 1));
     EXPECT_FALSE(LogShows(log, "click laterBtn", 0));
+}
+
+// A press, a move and a release by the X server: what a user's drag is.
+void XdotoolDrag(POINT from, POINT to) {
+    TestSupport::StartHostProgram(
+        "/usr/bin/xdotool",
+        L"mousemove " + std::to_wstring(from.x) + L" " + std::to_wstring(from.y) + L" mousedown 1 mousemove " +
+            std::to_wstring((from.x + to.x) / 2) + L" " + std::to_wstring((from.y + to.y) / 2) + L" mousemove " +
+            std::to_wstring(to.x) + L" " + std::to_wstring(to.y) + L" mouseup 1");
+}
+
+RECT RectOf(const wchar_t* windowClass, const std::string& name) {
+    const auto element = ElementNamed(ParseElementLines(RunUiAutomation(std::wstring(L"tree ") + windowClass).output), name);
+    return element ? element->Rect() : RECT{};
+}
+
+// Polls the tool until the element's location differs from before.
+bool MovesAway(const wchar_t* windowClass, const std::string& name, const RECT& before, RECT& after) {
+    const ULONGLONG end = ::GetTickCount64() + 20000;
+    do {
+        after = RectOf(windowClass, name);
+        if (after.left != before.left || after.top != before.top) return true;
+    } while (::GetTickCount64() < end);
+    return false;
+}
+
+TEST(Accessibility, DraggingTheCaptionStripMovesTheWindowButNotOverAButton) {
+    const auto log = FreshLog("vantorel_frame_drag.log");
+    StartedProcess host = StartHost(L"frame FrameWnd.xml " + log.wstring(), L"FrameWnd");
+    const std::string title = Utf8(L"框架窗口");
+    const RECT before = RectOf(L"FrameWnd", title);
+    const POINT grip{before.left + 20, before.top + 10};
+    XdotoolDrag(grip, {grip.x + 60, grip.y + 40});
+    RECT after{};
+    ASSERT_TRUE(MovesAway(L"FrameWnd", title, before, after)) << "a label in the strip drags the window";
+    EXPECT_EQ(after.left - before.left, 60);
+    EXPECT_EQ(after.top - before.top, 40);
+
+    // From the close button: the button takes the press; released elsewhere it neither
+    // clicks nor moves the window.
+    const RECT close = RectOf(L"FrameWnd", Utf8(L"关闭"));
+    const POINT onClose{close.left + close.right / 2, close.top + close.bottom / 2};
+    XdotoolDrag(onClose, {onClose.x - 100, onClose.y + 80});
+    // The tool's next answer comes after the queued input has been handled.
+    ASSERT_EQ(RunUiAutomation(L"press FrameWnd 开始").exitCode, 0u);
+    EXPECT_TRUE(LogShows(log, "click startBtn", 30000));
+    const RECT still = RectOf(L"FrameWnd", title);
+    EXPECT_EQ(still.left, after.left);
+    EXPECT_EQ(still.top, after.top);
+    EXPECT_FALSE(LogShows(log, "click closebtn", 0));
+    ASSERT_EQ(RunUiAutomation(L"press FrameWnd 关闭").exitCode, 0u);
+    EXPECT_EQ(WaitForExit(host, kExitWait), std::optional<DWORD>(kResultBase + 1));
 }
 
 struct PromptCase {

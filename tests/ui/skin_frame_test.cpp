@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "tests/fixtures/skin_window_host/test_skin_classes.h"
 #include "ui/core/skin_resources.h"
@@ -142,34 +145,62 @@ TEST_F(FrameTest, EscapeClosesAPlainFrameworkWindowButNeverAnInstallerWindow) {
     }
 }
 
+// Real keys: pressed in order, released in reverse.
+void SendChord(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        inputs.push_back(input);
+    }
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = *key;
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
 TEST_F(FrameTest, SystemCloseOfAPromptAnswersCancel) {
     // Alt+F4 as the keyboard sends it to the active prompt.
     WhileModal altF4([] { return VisibleWindowOfClass(L"exitTipWnd") == ::GetForegroundWindow() &&
                                  ::GetForegroundWindow() != nullptr; },
-                     [] {
-                         INPUT keys[4] = {};
-                         for (INPUT& key : keys) key.type = INPUT_KEYBOARD;
-                         keys[0].ki.wVk = VK_MENU;
-                         keys[1].ki.wVk = VK_F4;
-                         keys[2].ki.wVk = VK_F4;
-                         keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
-                         keys[3].ki.wVk = VK_MENU;
-                         keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
-                         ::SendInput(4, keys, sizeof(INPUT));
-                     });
+                     [] { SendChord({VK_MENU, VK_F4}); });
     EXPECT_EQ(SkinUI::ShowPrompt(SourceFor(L"exitTipWnd.xml"), nullptr, nullptr, nullptr), SkinUI::kPromptCancel);
     EXPECT_TRUE(altF4.Ran());
 }
 
+
+void SendClick(POINT screen) {
+    INPUT mouse[3] = {};
+    for (INPUT& input : mouse) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = screen.x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
+        input.mi.dy = screen.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
+        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    }
+    mouse[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+    mouse[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+    ::SendInput(3, mouse, sizeof(INPUT));
+}
+
 TEST_F(FrameTest, EscapeLeavesAPromptOpen) {
-    WhileModal escape([] { return VisibleWindowOfClass(L"exitTipWnd") != nullptr; },
-                      [] {
-                          const HWND prompt = VisibleWindowOfClass(L"exitTipWnd");
-                          ::PostMessageW(prompt, WM_KEYDOWN, VK_ESCAPE, 1);
-                          // Still open after the key: the button answers.
-                          ::PostMessageW(prompt, WM_SYSCOMMAND, SC_CLOSE, 0);
-                      });
-    EXPECT_EQ(SkinUI::ShowPrompt(SourceFor(L"exitTipWnd.xml"), nullptr, L"ignored", nullptr), SkinUI::kPromptCancel);
+    // Escape, then a click on "是" (okBtn at 60,120-160,150): had Escape closed the prompt
+    // the answer would be 1.
+    WhileModal escapeThenYes([] { return VisibleWindowOfClass(L"exitTipWnd") == ::GetForegroundWindow() &&
+                                         ::GetForegroundWindow() != nullptr; },
+                             [] {
+                                 const HWND prompt = VisibleWindowOfClass(L"exitTipWnd");
+                                 SendChord({VK_ESCAPE});
+                                 POINT yes{110, 135};
+                                 ::ClientToScreen(prompt, &yes);
+                                 SendClick(yes);
+                             });
+    EXPECT_EQ(SkinUI::ShowPrompt(SourceFor(L"exitTipWnd.xml"), nullptr, L"ignored", nullptr), SkinUI::kPromptOk);
+    EXPECT_TRUE(escapeThenYes.Ran());
 }
 
 RECT WorkArea() {
@@ -260,6 +291,91 @@ TEST_F(FrameTest, RoundCornersGiveTheWindowARegion) {
         ::DeleteObject(region);
         ::DestroyWindow(frame);
     }
+}
+
+// A plain white window under the frame, so that the shadow has something to darken.
+class WhiteBackdrop {
+public:
+    explicit WhiteBackdrop(RECT area) {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = ::DefWindowProcW;
+        windowClass.hInstance = ::GetModuleHandleW(nullptr);
+        windowClass.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+        windowClass.lpszClassName = L"WhiteBackdrop";
+        ::RegisterClassW(&windowClass);
+        hwnd_ = ::CreateWindowExW(WS_EX_TOOLWINDOW, L"WhiteBackdrop", nullptr, WS_POPUP | WS_VISIBLE, area.left, area.top,
+                                  area.right - area.left, area.bottom - area.top, nullptr, nullptr,
+                                  ::GetModuleHandleW(nullptr), nullptr);
+        ::UpdateWindow(hwnd_);
+    }
+    ~WhiteBackdrop() { ::DestroyWindow(hwnd_); }
+
+private:
+    HWND hwnd_;
+};
+
+// What the screen shows at a point: red, green, blue.
+struct ScreenColour {
+    int red, green, blue;
+    int Brightness() const { return red + green + blue; }
+};
+
+ScreenColour ScreenAt(POINT point) {
+    HDC screen = ::GetDC(nullptr);
+    const COLORREF colour = ::GetPixel(screen, point.x, point.y);
+    ::ReleaseDC(nullptr, screen);
+    return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+}
+
+// Pumps messages until the condition holds (or a long cap runs out).
+bool PumpUntil(const std::function<bool()>& done) {
+    const ULONGLONG end = ::GetTickCount64() + 30000;
+    while (!done()) {
+        if (::GetTickCount64() > end) return false;
+        MSG message;
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    return true;
+}
+
+TEST_F(FrameTest, TheShadowDarkensAroundTheWindowAndFollowsIt) {
+    WhiteBackdrop backdrop({100, 100, 1000, 800});
+    CSkinFrame frame(SourceFor(L"FrameWnd.xml"));
+    ASSERT_NE(frame.Create(nullptr, L"框架", WS_OVERLAPPEDWINDOW, 0), nullptr);
+    ::SetWindowPos(frame, nullptr, 300, 250, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    frame.ShowWindow();
+    ASSERT_NE(frame.GetShadow().GetShadowWindow(), nullptr);
+
+    // The window is 400 x 300 at (300, 250); the shadow reaches 5 pixels left and up and
+    // 7 right and down of it.
+    const POINT rightOfWindow{700 + 2, 400};
+    const POINT belowWindow{500, 550 + 2};
+    const POINT farAway{700 + 40, 400};
+    const POINT insideWindow{300 + 200, 250 + 250};  // the page colour #F4F6FA
+    EXPECT_TRUE(PumpUntil([&] { return ScreenAt(rightOfWindow).Brightness() < 3 * 240; }))
+        << "right of the window: " << ScreenAt(rightOfWindow).Brightness();
+    EXPECT_LT(ScreenAt(belowWindow).Brightness(), 3 * 240);
+    EXPECT_EQ(ScreenAt(farAway).Brightness(), 3 * 255) << "the desktop beyond the shadow";
+    // The window's own paint may come a little after its shadow.
+    PumpUntil([&] { return ScreenAt(insideWindow).Brightness() != 3 * 255; });
+    const ScreenColour page = ScreenAt(insideWindow);
+    EXPECT_EQ(page.red, 0xF4);
+    EXPECT_EQ(page.green, 0xF6);
+    EXPECT_EQ(page.blue, 0xFA) << "the window's own pixels, not covered by its shadow";
+
+    // Moved 60 right and 40 down: the old shadow below the window's left part is gone,
+    // the new edge is dark.
+    ::SetWindowPos(frame, nullptr, 360, 290, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const POINT oldShadow{300 + 50, 550 + 3};
+    const POINT newRight{760 + 2, 440};
+    EXPECT_TRUE(PumpUntil([&] {
+        return ScreenAt(oldShadow).Brightness() == 3 * 255 && ScreenAt(newRight).Brightness() < 3 * 240;
+    })) << "old " << ScreenAt(oldShadow).Brightness() << " new " << ScreenAt(newRight).Brightness();
+    ::DestroyWindow(frame);
 }
 
 }  // namespace

@@ -40,21 +40,33 @@ VARIANT ChildVariant(LONG id) {
     return child;
 }
 
-std::wstring TakeText(HRESULT hr, BSTR text) {
+// A text property: through the interface, else by dispatch id (some cross-process
+// proxies lose a BSTR returned through the vtable but carry one inside a VARIANT).
+using TextGetter = HRESULT (STDMETHODCALLTYPE IAccessible::*)(VARIANT, BSTR*);
+std::wstring ReadText(IAccessible* object, LONG childId, TextGetter getter, DISPID member) {
+    VARIANT child = ChildVariant(childId);
+    BSTR text = nullptr;
     std::wstring result;
-    if (SUCCEEDED(hr) && text != nullptr) result.assign(text, ::SysStringLen(text));
+    if (SUCCEEDED((object->*getter)(child, &text)) && text != nullptr) result.assign(text, ::SysStringLen(text));
     ::SysFreeString(text);
+    if (!result.empty()) return result;
+    DISPPARAMS params{&child, nullptr, 1, 0};
+    VARIANT value;
+    ::VariantInit(&value);
+    if (SUCCEEDED(object->Invoke(member, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &params, &value,
+                                 nullptr, nullptr)) &&
+        value.vt == VT_BSTR && value.bstrVal != nullptr) {
+        result.assign(value.bstrVal, ::SysStringLen(value.bstrVal));
+    }
+    ::VariantClear(&value);
     return result;
 }
 
 void ReadProperties(AccessibleNode& node) {
     const VARIANT child = ChildVariant(node.childId);
-    BSTR text = nullptr;
-    node.name = TakeText(node.object->get_accName(child, &text), text);
-    text = nullptr;
-    node.value = TakeText(node.object->get_accValue(child, &text), text);
-    text = nullptr;
-    node.action = TakeText(node.object->get_accDefaultAction(child, &text), text);
+    node.name = ReadText(node.object, node.childId, &IAccessible::get_accName, DISPID_ACC_NAME);
+    node.value = ReadText(node.object, node.childId, &IAccessible::get_accValue, DISPID_ACC_VALUE);
+    node.action = ReadText(node.object, node.childId, &IAccessible::get_accDefaultAction, DISPID_ACC_DEFAULTACTION);
     VARIANT result;
     ::VariantInit(&result);
     if (SUCCEEDED(node.object->get_accRole(child, &result)) && result.vt == VT_I4) node.role = result.lVal;

@@ -139,15 +139,40 @@ public:
         return left;
     }
 
-    // IDispatch: the interface is reached through its vtable only.
+    // IDispatch. Only the text properties are offered by dispatch id: some systems'
+    // cross-process proxies drop a BSTR returned through the vtable, while one inside a
+    // VARIANT arrives, so clients can read names this way too.
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
         if (count != nullptr) *count = 0;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-        return E_NOTIMPL;
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                                     EXCEPINFO*, UINT*) override {
+        using TextGetter = HRESULT (STDMETHODCALLTYPE AccessibleElement::*)(VARIANT, BSTR*);
+        TextGetter getter = nullptr;
+        switch (member) {
+        case DISPID_ACC_NAME: getter = &AccessibleElement::get_accName; break;
+        case DISPID_ACC_VALUE: getter = &AccessibleElement::get_accValue; break;
+        case DISPID_ACC_DESCRIPTION: getter = &AccessibleElement::get_accDescription; break;
+        case DISPID_ACC_DEFAULTACTION: getter = &AccessibleElement::get_accDefaultAction; break;
+        case DISPID_ACC_KEYBOARDSHORTCUT: getter = &AccessibleElement::get_accKeyboardShortcut; break;
+        default: return DISP_E_MEMBERNOTFOUND;
+        }
+        if ((flags & DISPATCH_PROPERTYGET) == 0 || result == nullptr) return DISP_E_MEMBERNOTFOUND;
+        VARIANT child = SelfId();
+        if (params != nullptr && params->cArgs > 0) {
+            if (FAILED(::VariantChangeType(&child, &params->rgvarg[0], 0, VT_I4))) return DISP_E_TYPEMISMATCH;
+        }
+        BSTR text = nullptr;
+        const HRESULT hr = (this->*getter)(child, &text);
+        ::VariantInit(result);
+        if (text != nullptr) {
+            result->vt = VT_BSTR;
+            result->bstrVal = text;
+        }
+        return hr;
     }
 
     // IAccessible

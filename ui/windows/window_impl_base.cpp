@@ -214,7 +214,9 @@ LRESULT WindowImplBase::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam, bool& handl
 
 LRESULT WindowImplBase::OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam, bool&) {
     if ((wParam & 0xFFF0) == SC_CLOSE) {
-        SendMessage(WM_CLOSE);
+        // Posted, not sent: a modal loop then gives its owner back before the window goes,
+        // instead of the system activating some other program's window meanwhile.
+        Close(0);
         return 0;
     }
     const bool wasMaximised = ::IsZoomed(hwnd_) != FALSE;
@@ -285,6 +287,9 @@ void WindowImplBase::OnDestroyed(HWND) {
     accessibility_.Detach();
     manager_.RemovePreMessageFilter(this);
     manager_.RemoveNotificationListener(this);
+    // The tree outlives the native window until this object goes; nothing in it may
+    // keep pointing at the window's state (focus, timers, capture) meanwhile.
+    if (CControlUI* root = manager_.GetRoot()) manager_.ReapObjects(root);
 }
 
 }  // namespace SkinUI
