@@ -11,14 +11,10 @@
 
 namespace {
 
+using SkinTest::Narrow;
+
 using SkinTest::Layout;
 using SkinTest::LayoutElement;
-
-std::string Narrow(const std::wstring& text) {
-    std::string narrow;
-    for (const wchar_t c : text) narrow += c < 0x80 ? static_cast<char>(c) : '?';
-    return narrow;
-}
 
 const LayoutElement& ChildAt(const Layout& layout, const LayoutElement& parent, size_t index) {
     return layout.Elements()[static_cast<size_t>(parent.children.at(index))];

@@ -30,12 +30,18 @@ void Flatten(const SkinUI::MarkupNode& node, int parent, std::vector<LayoutEleme
 
 }  // namespace
 
+std::string Narrow(const std::wstring& text) {
+    std::string narrow;
+    for (const wchar_t c : text) narrow += c < 0x80 ? static_cast<char>(c) : '?';
+    return narrow;
+}
+
 const SkinUI::SkinArchive& ShippedSkin() {
-    static const SkinUI::SkinArchive* archive = [] {
-        SkinUI::SetInstance(::GetModuleHandleW(nullptr));
-        SkinUI::SetArchiveFormat7z(true);
-        return SkinUI::OpenArchiveResource(kSkinResourceId) ? SkinUI::GetCachedArchive() : nullptr;
-    }();
+    // Opened once, as by the installer's first window; later calls find it open.
+    SkinUI::SetInstance(::GetModuleHandleW(nullptr));
+    SkinUI::SetArchiveFormat7z(true);
+    const SkinUI::SkinArchive* archive =
+        SkinUI::OpenArchiveResource(kSkinResourceId) ? SkinUI::GetCachedArchive() : nullptr;
     if (archive == nullptr) {
         ADD_FAILURE() << "the skin resource cannot be opened";
         static const SkinUI::SkinArchive empty;

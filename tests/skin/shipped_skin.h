@@ -18,6 +18,9 @@ inline constexpr const wchar_t* kLayoutFiles[] = {
     L"InstalledPathTipWnd.xml", L"NetworkTipWnd.xml", L"exitTipWnd.xml",
 };
 
+// Test messages in ASCII: every other character shows as '?'.
+std::string Narrow(const std::wstring& text);
+
 // The archive opened by the framework from this program's resource; fails the calling
 // test when it cannot be opened.
 const SkinUI::SkinArchive& ShippedSkin();

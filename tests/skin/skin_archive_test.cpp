@@ -15,17 +15,13 @@
 
 namespace {
 
+using SkinTest::Narrow;
+
 using SkinTest::Layout;
 using SkinTest::LayoutElement;
 using SkinTest::ShippedSkin;
 
 constexpr uint32_t kLzma2 = 0x21;
-
-std::string Narrow(const std::wstring& text) {
-    std::string narrow;
-    for (const wchar_t c : text) narrow += c < 0x80 ? static_cast<char>(c) : '?';
-    return narrow;
-}
 
 TEST(SkinArchive, IsOneSolidLzma2BlockPackedWithA1536KiBDictionary) {
     const std::vector<uint8_t> bytes = SkinTest::ShippedArchiveBytes();

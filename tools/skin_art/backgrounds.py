@@ -33,44 +33,44 @@ def _frame(picture):
     rounded_outline(picture, (0, 0, WIDTH, HEIGHT), 4, 1, (17, 24, 39, 30))
 
 
-def _page(header_height, sag):
-    picture = new_picture(WIDTH, HEIGHT, palette.PAGE)
-    _header(picture, header_height, sag)
-    return picture
-
-
-def welcome():
-    picture = _page(TALL_HEADER, 22)
+def _welcome(picture):
     ellipse(picture, (300, 106), 54, palette.alpha(palette.WHITE, 0.12))
     vantorel_mark(picture, 264, 70, 72, palette.WHITE, palette.BRAND, palette.BRAND_SOFT)
-    _frame(picture)
-    return picture
 
 
-def custom_settings():
-    picture = _page(SHORT_HEADER, 12)
+def _custom_settings(picture):
     ellipse(picture, (538, 70), 34, palette.alpha(palette.WHITE, 0.12))
     vantorel_mark(picture, 518, 50, 40, palette.WHITE, palette.BRAND, palette.BRAND_SOFT)
-    _frame(picture)
-    return picture
 
 
-def progress():
-    picture = _page(TALL_HEADER, 22)
+def _progress(picture):
     # The animation (120 x 120) turns inside this halo.
     ellipse(picture, (300, 140), 66, palette.alpha(palette.WHITE, 0.08))
-    _frame(picture)
-    return picture
 
 
-def finished():
-    picture = _page(TALL_HEADER, 22)
+def _finished(picture):
     ring(picture, (300, 104), 54, 2, palette.alpha(palette.WHITE, 0.25))
     ellipse(picture, (300, 104), 46, palette.alpha(palette.WHITE, 0.14))
     ellipse(picture, (300, 104), 38, palette.WHITE)
     check(picture, 262, 66, 76, 7.5, palette.SUCCESS)
+
+
+# File name: header height, the sag of its lower edge, what the page adds.
+_PAGES = {
+    "bg1.png": (TALL_HEADER, 22, _welcome),
+    "bg2.png": (SHORT_HEADER, 12, _custom_settings),
+    "bg3.png": (TALL_HEADER, 22, _progress),
+    "bg4.png": (TALL_HEADER, 22, _finished),
+}
+
+
+def page(name):
+    header_height, sag, decorate = _PAGES[name]
+    picture = new_picture(WIDTH, HEIGHT, palette.PAGE)
+    _header(picture, header_height, sag)
+    decorate(picture)
     _frame(picture)
     return picture
 
 
-PAGES = {"bg1.png": welcome, "bg2.png": custom_settings, "bg3.png": progress, "bg4.png": finished}
+NAMES = list(_PAGES)

@@ -2,7 +2,7 @@
 1 normal, 2 under the pointer, 3 pressed, 4 disabled. Texts are never drawn here; the
 framework draws them over these pictures."""
 import palette
-from canvas import new_picture, rounded_outline, rounded_rect, stroke, with_opacity
+from canvas import Gradient, new_picture, rounded_outline, rounded_rect, stroke, with_opacity
 from marks import check
 
 STATES = (1, 2, 3, 4)
@@ -132,7 +132,6 @@ def link_chevron(colour, size=10):
 
 def progress_bar(width, height):
     """The track and the fill of the progress bar (fill: brand, lighter at its end)."""
-    from canvas import Gradient
     track = new_picture(width, height)
     rounded_rect(track, (0, 0, width, height), height / 2, palette.TRACK)
     fill = new_picture(width, height)

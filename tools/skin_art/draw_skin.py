@@ -30,7 +30,7 @@ def pictures():
     """Every skin picture by its path under skin/."""
     main, common, prompt = "res/mainWnd/", "res/common/", "res/MessageBoxWnd/"
     result = {}
-    result.update({main + name: draw() for name, draw in backgrounds.PAGES.items()})
+    result.update({main + name: backgrounds.page(name) for name in backgrounds.NAMES})
     result.update({main + "installBtnAnimate/" + name: p for name, p in animation.frames().items()})
     result.update({main + name: p for name, p in _states("install_btn", controls.primary_button(200, 44, 22)).items()})
     result.update({main + name: p for name, p in _states("browse_btn", controls.secondary_button(84, 36, 6)).items()})
@@ -66,13 +66,13 @@ def write(root):
 
 
 def _files(root):
+    """Every drawn file under root, by its path relative to root."""
     found = {}
-    for folder in (os.path.join(root, "skin", "res"),):
-        for parent, _, names in os.walk(folder):
-            for name in names:
-                path = os.path.join(parent, name)
-                with open(path, "rb") as f:
-                    found[os.path.relpath(path, root)] = f.read()
+    for parent, _, names in os.walk(os.path.join(root, "skin", "res")):
+        for name in names:
+            path = os.path.join(parent, name)
+            with open(path, "rb") as f:
+                found[os.path.relpath(path, root)] = f.read()
     with open(os.path.join(root, "res", "installer.ico"), "rb") as f:
         found["res/installer.ico"] = f.read()
     return found

@@ -1,0 +1,234 @@
+// Every layout built by the framework with the installer's control classes in a real
+// window on the virtual display, at its own size: the controls the window code looks up
+// exist with their classes, and on every page each shown control lies inside the window,
+// clear of its neighbours, with its text fitting in the face the skin names (WenQuanYi
+// Micro Hei under Wine).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/skin/shipped_skin.h"
+#include "tests/ui/test_window.h"
+#include "ui/controls/control_classes.h"
+#include "ui/controls/label.h"
+#include "ui/controls/sequence_controls.h"
+#include "ui/core/container_interface.h"
+#include "ui/core/control.h"
+#include "ui/core/control_event.h"
+#include "ui/core/control_factory.h"
+#include "ui/core/gdi_handles.h"
+#include "ui/core/layout_builder.h"
+#include "ui/core/multi_language.h"
+#include "ui/core/value_grammar.h"
+#include "ui/layouts/layout_classes.h"
+#include "ui/layouts/tab_layout.h"
+
+namespace {
+
+using SkinTest::Narrow;
+
+using SkinUI::CControlUI;
+using SkinUI::CLabelUI;
+
+// The main window's hook: the animation classes are not in the class table.
+class SequenceHook : public SkinUI::IDialogBuilderCallback {
+public:
+    CControlUI* CreateControl(std::wstring_view className) override {
+        return SkinUI::CreateSequenceControl(className);
+    }
+};
+
+bool Overlap(const RECT& a, const RECT& b) {
+    return std::max(a.left, b.left) < std::min(a.right, b.right) &&
+           std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
+std::wstring Describe(CControlUI* control) {
+    const std::wstring name = control->GetName();
+    return std::wstring(control->GetClass()) + L" " + (name.empty() ? control->GetText() : name);
+}
+
+class BuiltLayout : public testing::Test {
+protected:
+    void SetUp() override {
+        SkinTest::ShippedSkin();
+        SkinUI::RegisterLayoutControls();
+        SkinUI::RegisterStandardControls();
+    }
+    void TearDown() override { SkinUI::ClearMultiLanguageStrings(); }
+
+    // Builds the layout into a window of the layout's size and waits for its first layout.
+    CControlUI* Show(const std::wstring& file) {
+        const auto layout = SkinTest::Layout::Load(file);
+        EXPECT_TRUE(layout.has_value());
+        if (!layout) return nullptr;
+        const SkinUI::IntPair size = SkinUI::ParsePair(layout->Root().AttributeOr(L"size"));
+        size_ = {size.cx, size.cy};
+        window_ = std::make_unique<SkinTest::TestWindow>(size.cx, size.cy);
+        SkinUI::CLayoutBuilder builder;
+        CControlUI* root = builder.Create(file, &hook_, &window_->Manager());
+        EXPECT_NE(root, nullptr) << Narrow(builder.GetLastErrorMessage());
+        if (root == nullptr) return nullptr;
+        window_->Manager().AttachRoot(root);
+        ::ShowWindow(window_->Handle(), SW_SHOWNA);
+        EXPECT_TRUE(window_->PumpUntil([&] { return window_->Count(SkinUI::Notify::kWindowInit) > 0; }, 20000));
+        return root;
+    }
+
+    template <typename Control>
+    Control* Find(const std::wstring& name) {
+        return dynamic_cast<Control*>(window_->Manager().FindControlByName(name));
+    }
+
+    // Lays the tree out again after a change, as the next paint does.
+    void Relayout() {
+        ::InvalidateRect(window_->Handle(), nullptr, FALSE);
+        ::UpdateWindow(window_->Handle());
+    }
+
+    // Checks every shown control below root: inside the window, clear of its shown
+    // siblings, and its text fitting.
+    void CheckShownControls(CControlUI* root) {
+        WindowDc dc(window_->Handle());
+        CheckControl(root, dc.Get());
+    }
+
+    std::unique_ptr<SkinTest::TestWindow> window_;
+    SequenceHook hook_;
+    SIZE size_{};
+
+private:
+    class WindowDc {
+    public:
+        explicit WindowDc(HWND window) : window_(window), dc_(::GetDC(window)) {}
+        ~WindowDc() { ::ReleaseDC(window_, dc_); }
+        HDC Get() const noexcept { return dc_; }
+
+    private:
+        HWND window_;
+        HDC dc_;
+    };
+
+    void CheckControl(CControlUI* control, HDC dc) {
+        SCOPED_TRACE(Narrow(Describe(control)));
+        const RECT pos = control->GetPos();
+        EXPECT_TRUE(pos.left >= 0 && pos.top >= 0 && pos.right <= size_.cx && pos.bottom <= size_.cy)
+            << pos.left << "," << pos.top << "," << pos.right << "," << pos.bottom;
+        if (auto* label = dynamic_cast<CLabelUI*>(control)) CheckTextFits(*label, dc);
+        auto* container = static_cast<SkinUI::IContainerUI*>(control->GetInterface(L"IContainer"));
+        if (container == nullptr) return;
+        std::vector<CControlUI*> shown;
+        for (int i = 0; i < container->GetCount(); ++i) {
+            CControlUI* child = container->GetItemAt(i);
+            if (child != nullptr && child->IsVisible()) shown.push_back(child);
+        }
+        for (size_t i = 0; i < shown.size(); ++i) {
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                EXPECT_FALSE(Overlap(shown[i]->GetPos(), shown[j]->GetPos()))
+                    << Narrow(Describe(shown[i])) << " overlaps " << Narrow(Describe(shown[j]));
+            }
+        }
+        for (CControlUI* child : shown) CheckControl(child, dc);
+    }
+
+    void CheckTextFits(CLabelUI& label, HDC dc) {
+        const std::wstring text = label.GetText();
+        if (text.empty()) return;
+        const RECT pos = label.GetPos();
+        const RECT padding = label.GetTextPadding();
+        const int width = pos.right - pos.left - padding.left - padding.right;
+        const int height = pos.bottom - pos.top - padding.top - padding.bottom;
+        SkinUI::ScopedSelect font(dc, window_->Manager().GetFont(label.GetFont()));
+        RECT measured{0, 0, width, 0};
+        const bool multiline = (label.GetTextStyle() & DT_SINGLELINE) == 0;
+        ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured,
+                    DT_CALCRECT | (multiline ? DT_WORDBREAK : DT_SINGLELINE));
+        EXPECT_LE(measured.right - measured.left, width) << "text too wide: " << Narrow(text);
+        EXPECT_LE(measured.bottom - measured.top, height) << "text too tall: " << Narrow(text);
+    }
+};
+
+TEST_F(BuiltLayout, MainWindowHasItsControlsWithTheirClasses) {
+    ASSERT_NE(Show(L"MainWnd.xml"), nullptr);
+    const struct {
+        const wchar_t* name;
+        const wchar_t* className;
+    } cases[] = {
+        {L"winCtn", L"VerticalLayout"},      {L"titleTabLt", L"TabLayout"},     {L"titleGrpCtn", L"HorizontalLayout"},
+        {L"mainTabLt", L"TabLayout"},        {L"backBtn", L"Button"},           {L"minbtn", L"Button"},
+        {L"closebtn", L"Button"},            {L"defaultInstallBtn", L"Button"}, {L"tipLbl", L"Label"},
+        {L"treatyCb", L"CheckBox"},          {L"treatyBtn", L"CheckBox"},       {L"customeBtn", L"Button"},
+        {L"installDirEdit", L"Edit"},        {L"chDirBtn", L"Button"},          {L"createDSCb", L"CheckBox"},
+        {L"createQSCb", L"CheckBox"},        {L"customeInstallBtn", L"Button"}, {L"progressAnLb", L"SequenceLabel"},
+        {L"progressLb", L"Label"},           {L"installPrg", L"Progress"},      {L"openProduceBtn", L"Button"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Narrow(c.name));
+        CControlUI* control = window_->Manager().FindControlByName(c.name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->GetClass(), c.className);
+    }
+    // The layout's own text for the low-disk-space prompt.
+    EXPECT_FALSE(SkinUI::GetMultiLanguageString(104).value_or(L"").empty());
+}
+
+TEST_F(BuiltLayout, EveryMainPageFitsTheWindow) {
+    CControlUI* root = Show(L"MainWnd.xml");
+    ASSERT_NE(root, nullptr);
+    auto* pages = Find<SkinUI::CTabLayoutUI>(L"mainTabLt");
+    auto* titles = Find<SkinUI::CTabLayoutUI>(L"titleTabLt");
+    ASSERT_NE(pages, nullptr);
+    ASSERT_NE(titles, nullptr);
+    // The title page each main page shows, as the window switches them.
+    const int titlePage[] = {1, 1, 1, 2};
+    for (int page = 0; page < 4; ++page) {
+        SCOPED_TRACE(page);
+        pages->SelectItem(page, false);
+        titles->SelectItem(titlePage[page], false);
+        Find<CControlUI>(L"titleGrpCtn")->SetVisible(page != 2);
+        Find<CControlUI>(L"backBtn")->SetVisible(page == 1);
+        // The longest texts the window puts into its labels.
+        Find<CControlUI>(L"progressLb")->SetText(L"正在安装中:100%，请耐心等待...");
+        Find<CControlUI>(L"tipLbl")->SetVisible(page == 0);
+        Relayout();
+        CheckShownControls(root);
+    }
+}
+
+TEST_F(BuiltLayout, EveryPromptFitsItsTexts) {
+    // The installer builds its main window first; its layout registers text 104.
+    ASSERT_NE(Show(L"MainWnd.xml"), nullptr);
+    const std::wstring lowDiskSpace = SkinUI::GetMultiLanguageString(104).value_or(L"");
+    const struct {
+        const wchar_t* file;
+        const wchar_t* caption;  // null: the layout's own
+        const wchar_t* text;
+    } cases[] = {
+        {L"MessageBox1Wnd.xml", L"温馨提示", L"安装程序检测到Vantorel\r\n正在运行，请退出程序后再安装"},
+        {L"MessageBox1Wnd.xml", L"消息", L"安装包请求显示的一条消息，长度与安装程序自己的提示相当"},
+        {L"MessageBox2Wnd.xml", L"温馨提示", L"当前网络环境较差，请在网络通畅时进行安装"},
+        {L"MessageBox2Wnd.xml", L"温馨提示", nullptr},  // the low-disk-space text of the main layout
+        {L"MessageBox2Wnd.xml", L"温馨提示", L"无效路径"},
+        {L"InstalledPathTipWnd.xml", nullptr, nullptr},
+        {L"NetworkTipWnd.xml", nullptr, nullptr},
+        {L"exitTipWnd.xml", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Narrow(c.file));
+        CControlUI* root = Show(c.file);
+        ASSERT_NE(root, nullptr);
+        if (c.caption != nullptr) Find<CControlUI>(L"captionLbl")->SetText(c.caption);
+        if (auto* text = Find<CControlUI>(L"textLbl")) {
+            text->SetText(c.text != nullptr ? c.text : lowDiskSpace);
+        }
+        Relayout();
+        CheckShownControls(root);
+    }
+}
+
+}  // namespace
