@@ -6,9 +6,13 @@
 
 #include "app/crash_filter.h"
 #include "app/library_hardening.h"
-#include "app/placeholder_window.h"
+#include "app/main_window/main_window.h"
 #include "app/reports/usage_reports.h"
 #include "app/settings/installer_config.h"
+#include "ui/controls/control_classes.h"
+#include "ui/core/skin_resources.h"
+#include "ui/layouts/layout_classes.h"
+#include "ui/windows/wnd_shadow.h"
 #include "utils/named_mutex.h"
 
 namespace App {
@@ -31,10 +35,15 @@ int RunInstaller(HINSTANCE instance) {
     Reports::UsageInit();
     Settings::ApplyCommandLine(g_InstallerConfig, ::GetCommandLineW());
 
-    // The skinned UI framework (instance, 7z skins, drop-shadow class) is prepared here
-    // once it exists; the placeholder needs none of it.
-    auto mainWindow = std::make_unique<PlaceholderMainWindow>(instance);
-    if (mainWindow->Create()) {
+    SkinUI::SetInstance(instance);
+    SkinUI::SetArchiveFormat7z(true);
+    // Explicit: self-registration in a static library can be dropped by the linker.
+    SkinUI::RegisterLayoutControls();
+    SkinUI::RegisterStandardControls();
+    SkinUI::CWndShadow::Initialize(instance);
+
+    auto mainWindow = std::make_unique<CMainWnd>();
+    if (mainWindow->Create(nullptr, L"Vantorel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0)) {
         mainWindow->CenterWindow();
         mainWindow->ShowModal();
     }

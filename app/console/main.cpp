@@ -18,6 +18,7 @@
 
 #include "app/install_run/install_run.h"
 #include "app/install_run/usage_status_reports.h"
+#include "app/install_run/status_record.h"
 #include "app/install_state/install_state.h"
 #include "app/reports/usage_reports.h"
 #include "app/settings/installer_config.h"
@@ -26,12 +27,6 @@
 #include "utils/code_page.h"
 
 namespace {
-
-struct StatusRecord {
-    int32_t code;
-    double value;
-    std::wstring text;
-};
 
 // Codes arrive on the pipeline's workers; the main thread handles them in order, as the
 // window's thread does with its posted messages.

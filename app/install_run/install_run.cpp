@@ -2,8 +2,10 @@
 
 #include <windows.h>
 #include <shlobj.h>
+#include <shlwapi.h>
 
 #include <cstdlib>
+#include <cwchar>
 
 #include "app/settings/installer_config.h"
 #include "pipeline/download_installer.h"
@@ -11,6 +13,7 @@
 #include "utils/accounts.h"
 #include "utils/folders.h"
 #include "utils/hard_disk_manager.h"
+#include "utils/text_helpers.h"
 
 namespace InstallRun {
 namespace {
@@ -50,7 +53,27 @@ int32_t ToStyle(double value) {
     return static_cast<int32_t>(value);
 }
 
+// Backslashes only, and no trailing separator except after a drive ("C:\").
+std::wstring ComparableFolder(const std::wstring& folder) {
+    std::wstring comparable = Utils::ReplaceAll(folder, L"/", L"\\");
+    while (comparable.size() > 3 && comparable.back() == L'\\') comparable.pop_back();
+    return comparable;
+}
+
 }  // namespace
+
+bool IsSameFolder(const std::wstring& first, const std::wstring& second) {
+    if (first.empty() || second.empty()) return false;
+    wchar_t relative[MAX_PATH] = {};
+    return ::PathRelativePathToW(relative, ComparableFolder(first).c_str(), FILE_ATTRIBUTE_DIRECTORY,
+                                 ComparableFolder(second).c_str(), FILE_ATTRIBUTE_DIRECTORY) &&
+           std::wcscmp(relative, L".") == 0;
+}
+
+std::wstring CustomInstallDir(const std::wstring& typedFolder, const std::wstring& defaultDir) {
+    if (IsSameFolder(defaultDir, typedFolder)) return defaultDir;
+    return JoinFolder(Utils::ReplaceAll(typedFolder, L"/", L"\\"), Settings::kAppName);
+}
 
 AdminFlags QueryAdminFlags() {
     AdminFlags flags;
@@ -78,7 +101,11 @@ Refusal CheckMachine(const std::wstring& folder, bool insNew) {
     if (!insNew && CDownloadInstaller::FindProcessByName(L"Vantorel.exe") != 0) {
         return Refusal::ProductRunning;
     }
-    if (!Utils::CreateDirectories(folder)) return Refusal::InvalidFolder;
+    // A relative folder would land wherever the process happens to stand and be
+    // recorded as such; only full paths are install folders.
+    if (folder.empty() || ::PathIsRelativeW(folder.c_str()) || !Utils::CreateDirectories(folder)) {
+        return Refusal::InvalidFolder;
+    }
 
     wchar_t drive[3] = {};
     _wsplitpath_s(folder.c_str(), drive, 3, nullptr, 0, nullptr, 0, nullptr, 0);

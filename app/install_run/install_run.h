@@ -25,11 +25,20 @@ AdminFlags QueryAdminFlags();
 // under the program files folder.
 std::wstring DefaultInstallDir(const InstallState& state, const AdminFlags& flags);
 
+// Both name the same folder (the system's relative path from one to the other is ".").
+// Either separator, and a trailing one, make no difference.
+bool IsSameFolder(const std::wstring& first, const std::wstring& second);
+
+// The folder for an install from the custom page: the proposed folder when the user
+// kept it, otherwise what was typed, with "/" turned into "\" and a "Vantorel"
+// subfolder, so a chosen folder never receives the product's files loose.
+std::wstring CustomInstallDir(const std::wstring& typedFolder, const std::wstring& defaultDir);
+
 enum class Refusal {
     None,
     RemoverRunning,     // "Vantorel_un_asa.exe" runs
     ProductRunning,     // "Vantorel.exe" runs
-    InvalidFolder,      // the folder cannot be created
+    InvalidFolder,      // the folder is not a full path or cannot be created
     LowDiskSpace,       // less than 1 GiB available to this user on its drive
 };
 

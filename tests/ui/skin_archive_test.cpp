@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/ui/skin_fixture.h"
@@ -25,7 +26,13 @@ std::unique_ptr<SkinArchive> OpenFixture(const wchar_t* file) {
 TEST(SkinArchive, UnpacksEveryFileEntryOfASolidArchive) {
     const auto archive = OpenFixture(L"skin.7z");
     ASSERT_NE(archive, nullptr);
-    EXPECT_EQ(archive->Entries().size(), 18u);  // folders are not entries
+    // Folders are not entries: one entry per file of the fixture tree, however many
+    // files the tests put there.
+    size_t files = 0;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(FixtureFolder() / L"skin")) {
+        if (item.is_regular_file()) ++files;
+    }
+    EXPECT_EQ(archive->Entries().size(), files);
     for (const auto& entry : archive->Entries()) {
         SCOPED_TRACE(Narrow(entry.name));
         EXPECT_EQ(entry.nameLength, static_cast<int32_t>(entry.name.size()) + 1);

@@ -1,0 +1,106 @@
+#pragma once
+// The installer's whole run as the main window drives it: the start-up checks, the
+// pages, every user action, the checks before each install attempt, and the reactions
+// to the pipeline's status reports. Runs on the window's thread only; the window hands
+// it notifications, clicks, messages and status records, and it acts on the window
+// through InstallerScreen.
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/install_run/install_run.h"
+#include "app/install_run/status_record.h"
+#include "app/install_state/install_state.h"
+#include "app/localisation/localisation.h"
+#include "app/main_window/install_progress.h"
+#include "app/reports/usage_reports.h"
+#include "utils/thread.h"
+
+class CDownloadInstaller;
+class InstallerScreen;
+
+class InstallerFlow : private Localisation::LanguageControls {
+public:
+    static constexpr UINT kStatusMessage = WM_USER + 1000;   // 2024, a StatusRecord in lParam
+    static constexpr UINT kLaunchReportMessage = WM_USER + 200;  // 1224, from other processes
+    static constexpr uint32_t kBringToFrontTimer = 10;
+    static constexpr uint32_t kCloseTimer = 11;
+
+    enum Page { kWelcomePage = 0, kCustomPage = 1, kProgressPage = 2, kFinishedPage = 3 };
+
+    explicit InstallerFlow(InstallerScreen& screen);
+    InstallerFlow(const InstallerFlow&) = delete;
+    InstallerFlow& operator=(const InstallerFlow&) = delete;
+    // Waits for the network-check worker; the pipeline stops its own workers.
+    ~InstallerFlow() override;
+
+    // Once the layout is built: language, labels, pipeline, previous install, proposed
+    // folder, and the prompts about an existing install.
+    void InitWindow();
+
+    // The checks before one install attempt and, when they pass, the attempt's start
+    // (at once, or after the network check). True when the attempt went ahead.
+    bool TryStartInstall(const std::wstring& folder, bool createDesktopShortcut, bool createStartShortcut);
+
+    // Notifications by type and sender name; wParam as sent.
+    void Notify(std::wstring_view type, std::wstring_view sender, WPARAM wParam);
+    // A "click"; false when the flow has no reaction and the window's base should act.
+    bool OnClick(std::wstring_view sender);
+    // True when the message is consumed (WM_CLOSE during the install).
+    bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // One status report, on the window's thread, in the order the pipeline sent them.
+    void OnStatus(const StatusRecord& record);
+
+    std::wstring GetDefaultInstallDir();
+    std::wstring GetCustomInstallDir();
+    bool IsSameAsDefaultDir(const std::wstring& folder);
+
+    // For the window's status callback: posts every report as message 2024.
+    static void PostStatus(InstallerScreen& screen, int32_t code, double value, const wchar_t* text);
+
+    const InstallState& State() const noexcept { return state_; }
+
+private:
+    // Localisation::LanguageControls
+    std::optional<int> SelectedLanguageIndex() const override;
+    void RequestLayout() override;
+    void FitWidthToText(const wchar_t* controlName) override;
+
+    void Go();
+    void ShowPage(int page);
+    void OnTimer(uint32_t id);
+    void OnNetworkChecked(uint32_t result);
+    void OnSelectChanged(std::wstring_view sender);
+    void StartNetworkCheck();
+    void ReportLaunch();
+    Reports::AbMap Ab() const;
+
+    void ShowProgress(int percent);
+    void OnDownloadFailed(const StatusRecord& record);
+    void OnInstallSucceeded();
+    void OnInstallFailed(const StatusRecord& record);
+    void OnRemoverRefused();
+    void OnInstallFinished();
+    void OpenProduct();
+    void ReportDownloadFailure(const StatusRecord& record);
+    void ReportFailureReason(const StatusRecord& record, bool isDownloadFailure);
+    float ElapsedSeconds() const;
+
+    InstallerScreen& screen_;
+    InstallState state_;
+    InstallRun::PackageReport report_;
+    InstallRun::AdminFlags adminFlags_;
+    std::unique_ptr<CDownloadInstaller> pipeline_;
+    std::unique_ptr<Utils::Thread> networkCheck_;
+    InstallProgress::InstallShare installShare_;
+    int startPage_ = kWelcomePage;
+    bool hasInstalledPath_ = false;
+    std::wstring abValue_ = L"IN";
+    bool launchReported_ = false;
+    DWORD stopwatchStart_ = 0;
+    bool stopwatchRunning_ = false;
+};
