@@ -23,7 +23,7 @@ for step in range(1, 10):
 lines += ["line InstPath={target}", "line ExePath={target}\\\\Vantorel.exe",
           "line UninstEp={target}\\\\uninst.ep"]
 if product:
-    lines.append("line StartupStyle=1")
+    lines.append("line StartupStyle=AutoStartup")
 lines.append("line State=Success")
 script = ("\n".join(lines) + "\n").encode("utf-8")
 padding = max(0, 4 * 1024 * 1024 - len(image) - len(script) - 24)  # above the 1 MiB floor
