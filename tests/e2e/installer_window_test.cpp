@@ -183,6 +183,18 @@ TEST_F(InstallerWindow, DefaultInstallByARealClickEndsOnTheFinishedPage) {
     EXPECT_EQ(VisibleWindowOfClass(L"ExitTipWnd"), nullptr);
 }
 
+// The package asks for the window to close 3 s after success ("FinsihCloseDetention" is
+// the key as packages print it): nobody closes it, yet the installer ends.
+TEST_F(InstallerWindow, FinishedPageClosesByItselfAfterTheDelayThePackageAsks) {
+    StartInstaller(L"\"-downloadurl=" +
+                   PublishPackage("window_closing.exe", PackageScript("line FinsihCloseDetention=3000\n")) + L"\"");
+    const HWND window = MainWindow();
+    ASSERT_NE(window, nullptr);
+    ClickWhenDrawn(window, kDefaultInstallButton);
+    ASSERT_TRUE(WaitFor([&] { return !RegistryValue(L"InstallPath").empty(); }));
+    EXPECT_EQ(WaitForInstallerExit(), std::optional<DWORD>(0));
+}
+
 TEST_F(InstallerWindow, ProductRunningAtStartGivesOnePromptAndTheWindowCloses) {
     const fs::path previous = temp_.Path() / L"previous";
     fs::create_directories(previous);
