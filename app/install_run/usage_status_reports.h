@@ -16,21 +16,20 @@ public:
     // "下载器启动", at most once per run.
     void ReportLaunch();
 
+    bool IsLaunchReported() const noexcept { return launchReported_; }
+
     // packagePath is where the failed download was being written (for 1004).
     void OnStatus(int32_t code, double value, const std::wstring& text, const std::wstring& packagePath);
 
+    // Seconds since the download started (0 before it did).
+    float DownloadSeconds() const;
+
 private:
     void ReportTask(const wchar_t* name, float elapsedSeconds = 0.0f, const std::wstring& reason = L"");
-    void ReportDownloadFailure(double value, const std::wstring& text, const std::wstring& packagePath);
-    void ReportFailureReason(double value, const std::wstring& text, bool downloadFailure);
 
     std::wstring abValue_;
     bool launchReported_ = false;
     std::optional<std::chrono::steady_clock::time_point> downloadStart_;
 };
-
-// Reasons fit the 200-character buffer the collection side expects; a longer text is
-// cut, never in the middle of a character.
-std::wstring FitReason(std::wstring reason);
 
 }  // namespace InstallRun

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "app/main_window/bounded_text.h"
+#include "app/install_run/bounded_text.h"
 
 namespace InstallProgress {
 namespace {

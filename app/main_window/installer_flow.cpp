@@ -24,7 +24,8 @@ void ShellOpen(const std::wstring& target, const wchar_t* folder, int show) {
 
 }  // namespace
 
-InstallerFlow::InstallerFlow(InstallerScreen& screen) : screen_(screen) {}
+InstallerFlow::InstallerFlow(InstallerScreen& screen)
+    : screen_(screen), usageReports_(g_InstallerConfig.AbValue) {}
 
 InstallerFlow::~InstallerFlow() {
     if (networkCheck_) networkCheck_->Close();
@@ -236,13 +237,8 @@ bool InstallerFlow::OnClick(std::wstring_view sender) {
 
 bool InstallerFlow::HandleMessage(UINT message, WPARAM, LPARAM) {
     if (message == WM_CLOSE && screen_.CurrentPage() == kProgressPage) return true;
-    if (message == kLaunchReportMessage && !launchReported_) ReportLaunch();
+    if (message == kLaunchReportMessage) usageReports_.ReportLaunch();
     return false;
-}
-
-void InstallerFlow::ReportLaunch() {
-    launchReported_ = true;
-    Reports::UsageTrackTask(L"下载器启动", 0.0f, L"", Ab());
 }
 
 void InstallerFlow::OnTimer(uint32_t id) {

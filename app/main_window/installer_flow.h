@@ -14,6 +14,7 @@
 
 #include "app/install_run/install_run.h"
 #include "app/install_run/status_record.h"
+#include "app/install_run/usage_status_reports.h"
 #include "app/install_state/install_state.h"
 #include "app/localisation/localisation.h"
 #include "app/main_window/install_progress.h"
@@ -76,19 +77,15 @@ private:
     void OnNetworkChecked(uint32_t result);
     void OnSelectChanged(std::wstring_view sender);
     void StartNetworkCheck();
-    void ReportLaunch();
     Reports::AbMap Ab() const;
 
     void ShowProgress(int percent);
-    void OnDownloadFailed(const StatusRecord& record);
+    void OnDownloadFailed();
     void OnInstallSucceeded();
     void OnInstallFailed(const StatusRecord& record);
     void OnRemoverRefused();
     void OnInstallFinished();
     void OpenProduct();
-    void ReportDownloadFailure(const StatusRecord& record);
-    void ReportFailureReason(const StatusRecord& record, bool isDownloadFailure);
-    float ElapsedSeconds() const;
 
     InstallerScreen& screen_;
     InstallState state_;
@@ -100,7 +97,7 @@ private:
     int startPage_ = kWelcomePage;
     bool hasInstalledPath_ = false;
     std::wstring abValue_ = L"IN";
-    bool launchReported_ = false;
-    DWORD stopwatchStart_ = 0;
-    bool stopwatchRunning_ = false;
+    // The task reports (launch, download timing, success, failure reasons), shared with
+    // the console runner.
+    InstallRun::UsageStatusReports usageReports_;
 };

@@ -1,8 +1,7 @@
 // The window's reactions to the pipeline's status reports.
-#include <objbase.h>
+#include <windows.h>
 #include <shellapi.h>
 
-#include "app/main_window/failure_reasons.h"
 #include "app/main_window/installer_flow.h"
 #include "app/main_window/installer_screen.h"
 #include "app/settings/installer_config.h"
@@ -10,73 +9,26 @@
 #include "pipeline/status_callback.h"
 #include "ui/core/skin_resources.h"
 #include "utils/folders.h"
-#include "utils/hard_disk_manager.h"
-#include "utils/network_check.h"
-#include "utils/unique_handle.h"
 
 namespace {
 
-constexpr double kBytesPerGiB = 1024.0 * 1024.0 * 1024.0;
 constexpr int kInstallShareStart = 70;
 constexpr wchar_t kFinishedBarImage[] = L"res\\mainWnd\\installPrg3.png";
 constexpr size_t kShortestStartUrl = 6;
-
-double FreeGiBOnDriveOf(const std::wstring& path) {
-    wchar_t drive[3] = {};
-    _wsplitpath_s(path.c_str(), drive, 3, nullptr, 0, nullptr, 0, nullptr, 0);
-    Utils::HardDiskManager disk;
-    disk.CheckFreeSpace(drive);  // a failed query leaves 0
-    return static_cast<double>(disk.BytesAvailableToCaller()) / kBytesPerGiB;
-}
-
-uint32_t CheckNetworkWithCom() {
-    const HRESULT com = ::CoInitialize(nullptr);
-    const uint32_t result = Utils::CheckNetwork();
-    if (SUCCEEDED(com)) ::CoUninitialize();
-    return result;
-}
-
-// Whether the package's folder can be written; the failed download's leftover is
-// removed on the way.
-const wchar_t* PackageFolderAccess(const std::wstring& packagePath) {
-    if (Utils::IsExistingFile(packagePath)) {
-        return ::DeleteFileW(packagePath.c_str()) ? FailureReasons::kAccessReadable : FailureReasons::kAccessDenied;
-    }
-    Utils::FileHandle probe(::CreateFileW(packagePath.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
-                                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!probe) return FailureReasons::kAccessDenied;
-    probe.Reset();
-    ::DeleteFileW(packagePath.c_str());
-    return FailureReasons::kAccessReadable;
-}
 
 }  // namespace
 
 void InstallerFlow::OnStatus(const StatusRecord& record) {
     InstallRun::RecordStatus(state_, report_, record.code, record.value, record.text);
+    if (record.code == DL_CODE_START && !usageReports_.IsLaunchReported()) abValue_ = g_InstallerConfig.AbValue;
+    usageReports_.OnStatus(record.code, record.value, record.text, pipeline_ ? pipeline_->GetPackagePath() : L"");
     const double scale = InstallProgress::EffectiveDownloadScale(g_InstallerConfig.DownloadScale);
     switch (record.code) {
-    case DL_CODE_START:
-        if (!launchReported_) {
-            abValue_ = g_InstallerConfig.AbValue;
-            ReportLaunch();
-        }
-        stopwatchStart_ = ::GetTickCount();
-        stopwatchRunning_ = true;
-        Reports::UsageTrackTask(L"开始下载大包", 0.0f, L"", Ab());
-        break;
     case DL_CODE_PROGRESS:
         ShowProgress(InstallProgress::DownloadPercent(record.value, scale));
         break;
-    case DL_CODE_SUCCESS:
-        Reports::UsageTrackTask(L"大包下载完毕", ElapsedSeconds(), L"", Ab());
-        break;
     case DL_CODE_FAIL:
-        OnDownloadFailed(record);
-        break;
-    case DL_CODE_MD5_NOTE:
-        ReportFailureReason(record, true);
+        OnDownloadFailed();
         break;
     case IST_CODE_PROGRESS:
         ShowProgress(installShare_.Next(record.value, scale));
@@ -99,19 +51,13 @@ void InstallerFlow::OnStatus(const StatusRecord& record) {
     }
 }
 
-float InstallerFlow::ElapsedSeconds() const {
-    if (!stopwatchRunning_) return 0.0f;
-    return static_cast<float>(::GetTickCount() - stopwatchStart_) / 1000.0f;
-}
-
 void InstallerFlow::ShowProgress(int percent) {
-    screen_.SetText(L"progressLb",
-                    InstallProgress::ProgressText(screen_.UserData(L"progressLb"), percent, ElapsedSeconds()));
+    screen_.SetText(L"progressLb", InstallProgress::ProgressText(screen_.UserData(L"progressLb"), percent,
+                                                                 usageReports_.DownloadSeconds()));
     screen_.SetProgressValue(percent);
 }
 
-void InstallerFlow::OnDownloadFailed(const StatusRecord& record) {
-    ReportDownloadFailure(record);
+void InstallerFlow::OnDownloadFailed() {
     switch (screen_.ShowPrompt(Prompts::DownloadFailed())) {
     case Prompts::kOk:
         if (startPage_ == kCustomPage) {
@@ -132,7 +78,6 @@ void InstallerFlow::OnDownloadFailed(const StatusRecord& record) {
 }
 
 void InstallerFlow::OnInstallSucceeded() {
-    Reports::UsageTrackTask(L"安装成功", 0.0f, L"", Ab());
     screen_.SetProgressValue(100);
     // Only a picture on disk beside the program counts, not one in the skin.
     if (Utils::IsExistingFile(SkinUI::GetResourcePath() + kFinishedBarImage)) {
@@ -164,7 +109,6 @@ void InstallerFlow::OpenProduct() {
 }
 
 void InstallerFlow::OnInstallFailed(const StatusRecord& record) {
-    ReportFailureReason(record, false);
     screen_.ShowPrompt(Prompts::InstallFailed(record.text));
     if (screen_.ProgressValue() >= kInstallShareStart) {
         screen_.SetText(L"progressLb", L"正在安装中:0%，请稍候...");
@@ -177,19 +121,4 @@ void InstallerFlow::OnRemoverRefused() {
     screen_.ShowPrompt(Prompts::ProductRunning());
     screen_.SelectPage(startPage_);
     if (hasInstalledPath_) screen_.CloseWith(1);
-}
-
-void InstallerFlow::ReportDownloadFailure(const StatusRecord& record) {
-    const std::wstring packagePath = pipeline_->GetPackagePath();
-    const uint32_t network = CheckNetworkWithCom();
-    const wchar_t* access = PackageFolderAccess(packagePath);
-    const double freeGiB = FreeGiBOnDriveOf(packagePath);
-    Reports::UsageTrackTask(
-        L"下载失败原因", 0.0f,
-        FailureReasons::DownloadFailureReasonText(record.value, record.text, freeGiB, access, network), Ab());
-}
-
-void InstallerFlow::ReportFailureReason(const StatusRecord& record, bool isDownloadFailure) {
-    Reports::UsageTrackTask(isDownloadFailure ? L"下载失败原因" : L"安装失败原因", 0.0f,
-                            FailureReasons::FailureReasonText(record.value, record.text), Ab());
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window/failure_reasons.h"
+#include "app/install_run/failure_reasons.h"
 #include "app/main_window/install_progress.h"
 
 namespace {

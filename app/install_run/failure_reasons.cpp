@@ -1,9 +1,9 @@
-#include "app/main_window/failure_reasons.h"
+#include "app/install_run/failure_reasons.h"
 
 #include <charconv>
 #include <cmath>
 
-#include "app/main_window/bounded_text.h"
+#include "app/install_run/bounded_text.h"
 
 namespace FailureReasons {
 namespace {
