@@ -13,8 +13,11 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "pipeline/download_installer.h"
+#include "tests/analytics/collector_process.h"
+#include "tests/e2e/reporting_program_copy.h"
 #include "tests/fixtures/scripted_setup/overlay.h"
 #include "tests/pipeline/download_service.h"
 #include "tests/pipeline/fixture_scripts.h"
@@ -193,6 +196,39 @@ TEST_F(InstallerWindow, FinishedPageClosesByItselfAfterTheDelayThePackageAsks) {
     ClickWhenDrawn(window, kDefaultInstallButton);
     ASSERT_TRUE(WaitFor([&] { return !RegistryValue(L"InstallPath").empty(); }));
     EXPECT_EQ(WaitForInstallerExit(), std::optional<DWORD>(0));
+}
+
+// What the maker learns of a whole install through the window, decoded at a collector:
+// the click, the install page's view and the task timings, in the order they happened.
+TEST_F(InstallerWindow, WholeInstallReportsClickViewAndTasksInOrder) {
+    AnalyticsTests::CollectorProcess collector;
+    const E2eTests::ReportingProgramCopy copy(L"VantorelInstaller.exe", collector.UploadUrl());
+    installer_ = TestSupport::StartProcess(Quoted(copy.Program().wstring()) + L" \"-downloadurl=" +
+                                           PublishPackage("window_reports.exe", PackageScript("")) + L"\"");
+    ASSERT_TRUE(installer_.has_value());
+    const HWND window = MainWindow();
+    ASSERT_NE(window, nullptr);
+    ClickWhenDrawn(window, kDefaultInstallButton);
+    ASSERT_TRUE(WaitFor([&] { return !RegistryValue(L"InstallPath").empty(); }));
+    ::PostMessageW(window, WM_CLOSE, 1, 0);
+    ASSERT_EQ(WaitForInstallerExit(), std::optional<DWORD>(0));
+
+    std::vector<std::string> events;
+    double downloadSeconds = 0.0;
+    for (const Json::Value& upload : collector.Uploads()) {
+        for (const Json::Value& record : upload["records"]) {
+            const Json::Value& properties = record["properties"];
+            const std::string name = properties.isMember("qm_task_name") ? properties["qm_task_name"].asString()
+                                                                         : properties["qm_name"].asString();
+            events.push_back(record["event"].asString() + ":" + name);
+            if (name == "大包下载完毕") downloadSeconds = properties["qm_task_elapsed"].asDouble();
+            EXPECT_EQ(properties["qmc_ab"], "IN") << name;
+        }
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"QmEventClick:立即安装", "QmEventView:安装中",
+                                                "QmEventTask:下载器启动", "QmEventTask:开始下载大包",
+                                                "QmEventTask:大包下载完毕", "QmEventTask:安装成功"}));
+    EXPECT_GT(downloadSeconds, 0.0);
 }
 
 TEST_F(InstallerWindow, ProductRunningAtStartGivesOnePromptAndTheWindowCloses) {
