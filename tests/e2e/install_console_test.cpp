@@ -478,20 +478,31 @@ TEST_F(InstallConsole, FailedDownloadReportsItsReasons) {
     EXPECT_EQ(run.exitCode, 1u) << run.output;
     ASSERT_NE(run.Find(1004), nullptr) << run.output;
 
+    // The size probe reports its reason from the download worker, which may run ahead of
+    // the runner's own reports of the start: only the runner's own reports keep an order.
+    const std::string probeReason = "1.获取文件大小的状态码为=404；";
+    std::vector<std::string> probeReasons;
     std::vector<std::string> reasons;
     std::vector<std::string> tasks;
     for (const Json::Value& upload : collector.Uploads()) {
         for (const Json::Value& record : upload["records"]) {
-            tasks.push_back(record["properties"]["qm_task_name"].asString());
-            if (record["properties"].isMember("qm_reason")) reasons.push_back(record["properties"]["qm_reason"].asString());
+            const Json::Value& properties = record["properties"];
+            const std::string reason = properties.isMember("qm_reason") ? properties["qm_reason"].asString() : "";
+            if (reason.rfind("1.获取文件大小", 0) == 0) {
+                probeReasons.push_back(reason);
+                continue;
+            }
+            tasks.push_back(properties["qm_task_name"].asString());
+            if (!reason.empty()) reasons.push_back(reason);
         }
     }
-    ASSERT_GE(tasks.size(), 4u);
+    ASSERT_GE(tasks.size(), 3u);
     EXPECT_EQ(tasks[0], "下载器启动");
     EXPECT_EQ(tasks[1], "开始下载大包");
     EXPECT_EQ(tasks.back(), "下载失败原因");
-    ASSERT_GE(reasons.size(), 2u);
-    EXPECT_EQ(reasons.front(), "1.获取文件大小的状态码为=404；");
+    ASSERT_FALSE(probeReasons.empty());
+    for (const std::string& reason : probeReasons) EXPECT_EQ(reason, probeReason);
+    ASSERT_FALSE(reasons.empty());
     const std::string& last = reasons.back();
     EXPECT_EQ(last.rfind("1.code=", 0), 0u) << last;
     EXPECT_NE(last.find("；4.缓存读写权限=可读；5.服务器连接状态code="), std::string::npos) << last;
