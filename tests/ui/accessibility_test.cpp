@@ -228,6 +228,27 @@ TEST(Accessibility, PressingACheckBoxTogglesItWithTheSameNotificationsAsAClick) 
     EXPECT_FALSE(LogShows(log, "click shareData", 0));
 }
 
+// What a screen reader's user types, or an automation client fills in, reaches the window
+// the same way: the box shows it and the window hears "textchanged". Nothing else takes a
+// value, and a password box takes one without ever reading it out.
+TEST(Accessibility, AnEditBoxTakesAValueAsIfItWereTyped) {
+    const auto log = FreshLog("vantorel_controls_value.log");
+    StartedProcess host = StartHost(L"frame ControlsWnd.xml " + log.wstring(), L"ControlsWnd");
+
+    ASSERT_EQ(RunUiAutomation(L"set ControlsWnd 安装目录 \"D:/新 目录\"").exitCode, 0u);
+    EXPECT_TRUE(LogShows(log, "textchanged pathEdit", 30000));
+    const auto edit = ElementNamed(ParseElementLines(RunUiAutomation(L"find ControlsWnd 安装目录").output), Utf8(L"安装目录"));
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(Field(*edit, "value"), Utf8(L"D:/新 目录"));
+
+    EXPECT_EQ(RunUiAutomation(L"set ControlsWnd 口令 swordfish").exitCode, 0u);
+    EXPECT_TRUE(LogShows(log, "textchanged secretEdit", 30000));
+    EXPECT_EQ(RunUiAutomation(L"set ControlsWnd 关闭 x").exitCode, 3u) << "a button has no value";
+    EXPECT_EQ(RunUiAutomation(L"set ControlsWnd 安装目录").exitCode, 4u) << "no value given";
+    ASSERT_EQ(RunUiAutomation(L"press ControlsWnd 关闭").exitCode, 0u);
+    EXPECT_EQ(WaitForExit(host, kExitWait), std::optional<DWORD>(kResultBase + 1));
+}
+
 // A press, a move and a release by the X server: what a user's drag is.
 void XdotoolDrag(POINT from, POINT to) {
     TestSupport::StartHostProgram(

@@ -190,4 +190,30 @@ std::wstring FormatNode(const AccessibleNode& node) {
            std::to_wstring(r.top) + L"," + std::to_wstring(r.right) + L"," + std::to_wstring(r.bottom) + L"\"";
 }
 
+HRESULT DoDefaultAction(const AccessibleNode& node) {
+    return node.object->accDoDefaultAction(ChildVariant(node.childId));
+}
+
+// Through the interface, and where the text did not arrive (the proxies that lose
+// strings), again by dispatch id with the text inside a VARIANT.
+HRESULT SetValue(const AccessibleNode& node, const std::wstring& value) {
+    VARIANT child = ChildVariant(node.childId);
+    BSTR text = ::SysAllocStringLen(value.data(), static_cast<UINT>(value.size()));
+    if (text == nullptr) return E_OUTOFMEMORY;
+    HRESULT hr = node.object->put_accValue(child, text);
+    if (SUCCEEDED(hr) && ReadText(node.object, node.childId, &IAccessible::get_accValue, DISPID_ACC_VALUE) != value) {
+        VARIANT arguments[2];
+        ::VariantInit(&arguments[0]);
+        arguments[0].vt = VT_BSTR;
+        arguments[0].bstrVal = text;
+        arguments[1] = child;
+        DISPID named = DISPID_PROPERTYPUT;
+        DISPPARAMS params{arguments, &named, 2, 1};
+        hr = node.object->Invoke(DISPID_ACC_VALUE, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params,
+                                 nullptr, nullptr, nullptr);
+    }
+    ::SysFreeString(text);
+    return hr;
+}
+
 }  // namespace Tools

@@ -24,6 +24,7 @@ constexpr char kUsageText[] =
     "usage: UiAutomation.exe tree CLASS\n"
     "       UiAutomation.exe find CLASS NAME\n"
     "       UiAutomation.exe press CLASS NAME\n"
+    "       UiAutomation.exe set CLASS NAME VALUE\n"
     "       UiAutomation.exe wait CLASS [SECONDS]\n"
     "       UiAutomation.exe gone CLASS [SECONDS]\n";
 
@@ -95,9 +96,9 @@ int Run(const std::vector<std::wstring>& args) {
         Complain(L"window of class " + className + (command == L"wait" ? L" did not appear" : L" is still there"));
         return kNoWindow;
     }
-    const bool needsName = command == L"find" || command == L"press";
+    const bool needsName = command == L"find" || command == L"press" || command == L"set";
     if (command != L"tree" && !needsName) return kUsage;
-    if (needsName && args.size() < 3) return kUsage;
+    if (needsName && args.size() < (command == L"set" ? 4u : 3u)) return kUsage;
 
     const HWND window = FindVisibleWindow(className);
     if (window == nullptr) {
@@ -121,15 +122,12 @@ int Run(const std::vector<std::wstring>& args) {
         Say(Tools::FormatNode(*node));
         return kDone;
     }
-    VARIANT child;
-    ::VariantInit(&child);
-    child.vt = VT_I4;
-    child.lVal = node->childId;
-    const HRESULT hr = node->object->accDoDefaultAction(child);
+    const HRESULT hr = command == L"press" ? Tools::DoDefaultAction(*node) : Tools::SetValue(*node, args[3]);
     if (FAILED(hr)) {
         wchar_t code[16];
         std::swprintf(code, 16, L"0x%08lX", static_cast<unsigned long>(hr));
-        Complain(L"\"" + args[2] + L"\" refused its action (" + code + L")");
+        Complain(L"\"" + args[2] + L"\" refused " + (command == L"press" ? L"its action" : L"the value") + L" (" +
+                 code + L")");
         return kRefused;
     }
     return kDone;

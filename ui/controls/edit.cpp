@@ -136,6 +136,12 @@ void CEditUI::OnNativeTextChanged(const std::wstring& text) {
     SendNotify(Notify::kTextChanged);
 }
 
+void CEditUI::EnterText(const std::wstring& text) {
+    if (text == text_) return;
+    SetText(text);
+    SendNotify(Notify::kTextChanged);
+}
+
 void CEditUI::OnNativeBoxClosed(HWND hwnd) {
     nativeBox_ = nullptr;
     if (manager_ != nullptr) manager_->RemoveNativeWindow(hwnd);

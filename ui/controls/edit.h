@@ -19,6 +19,9 @@ public:
     std::wstring GetText() const override;
     // Also replaces the native box's text while the user edits.
     void SetText(const std::wstring& text) override;
+    // Text given from outside the box (an automation client filling in the field): the
+    // window hears of it as it hears of typing.
+    void EnterText(const std::wstring& text);
     void SetEnabled(bool enabled = true) override;
     void SetVisible(bool visible = true) override;
     void SetInheritedVisible(bool visible = true) override;

@@ -23,7 +23,7 @@ uint32_t StateOf(const ControlFacts& facts) {
     if (facts.tabStop && facts.enabled && facts.visible) state |= AccessibleState::kFocusable;
     if (facts.focused) state |= AccessibleState::kFocused;
     if (facts.isPassword) state |= AccessibleState::kProtected;
-    if (facts.isLabel || facts.isProgress) state |= AccessibleState::kReadOnly;
+    if (facts.isLabel || facts.isProgress || facts.readOnly) state |= AccessibleState::kReadOnly;
     return state;
 }
 

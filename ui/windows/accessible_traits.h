@@ -16,6 +16,7 @@ struct ControlFacts {
     bool isProgress = false;
     bool isEdit = false;
     bool isPassword = false;
+    bool readOnly = false;      // an edit box that takes no input
     bool isLabel = false;       // plain text (not the buttons or edit boxes derived from it)
     bool isTabLayout = false;
     bool isContainer = false;

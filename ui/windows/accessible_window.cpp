@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ui/controls/edit.h"
 #include "ui/core/container_interface.h"
 #include "ui/core/control.h"
 #include "ui/core/multi_language.h"
@@ -150,6 +151,7 @@ public:
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                                      EXCEPINFO*, UINT*) override {
+        if (member == DISPID_ACC_VALUE && (flags & DISPATCH_PROPERTYPUT) != 0) return PutValueByDispatch(params);
         using TextGetter = HRESULT (STDMETHODCALLTYPE AccessibleElement::*)(VARIANT, BSTR*);
         TextGetter getter = nullptr;
         switch (member) {
@@ -399,9 +401,37 @@ public:
     }
 
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
+    // An edit box takes a value as if it had been typed; nothing else has one to set.
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT childId, BSTR value) override {
+        Target target;
+        if (const HRESULT hr = Resolve(childId, target); FAILED(hr)) return hr;
+        if (target.isClient) return DISP_E_MEMBERNOTFOUND;
+        auto* edit = static_cast<CEditUI*>(target.control->GetInterface(L"Edit"));
+        if (edit == nullptr) return DISP_E_MEMBERNOTFOUND;
+        const ControlFacts facts = FactsOf(target.control);
+        if (facts.readOnly || !facts.enabled || !facts.visible) return E_ACCESSDENIED;
+        edit->EnterText(value != nullptr ? std::wstring(value, ::SysStringLen(value)) : std::wstring());
+        return S_OK;
+    }
 
 private:
+    // The arguments of a property put arrive last first: the value, then the child id.
+    HRESULT PutValueByDispatch(DISPPARAMS* params) {
+        if (params == nullptr || params->cArgs < 1) return DISP_E_BADPARAMCOUNT;
+        VARIANT value;
+        ::VariantInit(&value);
+        if (FAILED(::VariantChangeType(&value, &params->rgvarg[0], 0, VT_BSTR))) return DISP_E_TYPEMISMATCH;
+        VARIANT child = SelfId();
+        HRESULT hr = S_OK;
+        if (params->cArgs > 1 && FAILED(::VariantChangeType(&child, &params->rgvarg[1], 0, VT_I4))) {
+            hr = DISP_E_TYPEMISMATCH;
+        } else {
+            hr = put_accValue(child, value.bstrVal);
+        }
+        ::VariantClear(&value);
+        return hr;
+    }
+
     struct Target {
         bool isClient = false;
         CControlUI* control = nullptr;

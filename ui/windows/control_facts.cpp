@@ -37,7 +37,10 @@ ControlFacts FactsOf(CControlUI* control) {
         facts.inOptionGroup = !option->GetGroup().empty();
         facts.selected = option->IsSelected();
     }
-    if (const auto* edit = As<CEditUI>(control, L"Edit")) facts.isPassword = edit->IsPasswordMode();
+    if (const auto* edit = As<CEditUI>(control, L"Edit")) {
+        facts.isPassword = edit->IsPasswordMode();
+        facts.readOnly = edit->IsReadOnly();
+    }
     CControlUI* parent = control->GetParent();
     facts.isTabPage = parent != nullptr && parent->GetInterface(L"TabLayout") != nullptr;
     facts.hasPicture = !control->GetBkImage().empty();
