@@ -1,63 +1,28 @@
-// The real VantorelInstaller.exe in its window on the virtual display, installing from
-// the download service with the scripted fake package, driven by real X11 input
-// (xdotool) at the places the shipped layout puts its controls. What is checked is what
-// a person would look at: the window and its prompts, the install folder, the registry,
-// the product that opens.
+// The real VantorelInstaller.exe in its window, driven by real X11 input (xdotool) at
+// the places the shipped layout puts its controls.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "pipeline/download_installer.h"
 #include "tests/analytics/collector_process.h"
+#include "tests/e2e/installer_window_fixture.h"
 #include "tests/e2e/reporting_program_copy.h"
-#include "tests/fixtures/scripted_setup/overlay.h"
-#include "tests/pipeline/download_service.h"
-#include "tests/pipeline/fixture_scripts.h"
 #include "tests/support/host_programs.h"
-#include "tests/support/test_files.h"
-#include "tests/support/test_processes.h"
-#include "utils/code_page.h"
-#include "utils/registry.h"
 
+namespace E2eTests {
 namespace {
 
 namespace fs = std::filesystem;
-using PipelineTests::DownloadService;
 using TestSupport::Quoted;
-
-constexpr uint64_t kPackageSize = 2 * 1024 * 1024;  // above the downloaders' 1 MiB floor
-constexpr DWORD kRunLimitMs = 180000;
 
 // Where the shipped layout puts what the tests click, from the window's top-left corner.
 constexpr POINT kDefaultInstallButton{235, 303};
 constexpr POINT kCloseButton{578, 17};
-
-bool WaitFor(const std::function<bool()>& condition, int seconds = 120) {
-    for (int i = 0; i < seconds * 10; ++i) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return condition();
-}
-
-HWND VisibleWindowOfClass(const wchar_t* className) {
-    const HWND window = ::FindWindowW(className, nullptr);
-    return window != nullptr && ::IsWindowVisible(window) ? window : nullptr;
-}
-
-HWND WaitForWindowOfClass(const wchar_t* className) {
-    HWND window = nullptr;
-    WaitFor([&] { return (window = VisibleWindowOfClass(className)) != nullptr; });
-    return window;
-}
 
 void Xdotool(const std::wstring& arguments) {
     TestSupport::StartHostProgram("/usr/bin/xdotool", arguments);
@@ -80,8 +45,7 @@ bool IsBrandBlueAt(POINT screenPoint) {
 // A real left click at a point of the window; xdotool runs on its own, so the caller
 // waits for what the click causes.
 void ClickAt(HWND window, POINT at) {
-    const POINT point = OnScreen(window, at);
-    Xdotool(L"mousemove " + std::to_wstring(point.x) + L" " + std::to_wstring(point.y) + L" click 1");
+    TestSupport::XdotoolClick(OnScreen(window, at));
 }
 
 // The same, once the control there shows in the brand blue (a click on a window that
@@ -90,77 +54,6 @@ void ClickWhenDrawn(HWND window, POINT at) {
     ASSERT_TRUE(WaitFor([&] { return IsBrandBlueAt(OnScreen(window, at)); })) << "nothing drawn at " << at.x << "," << at.y;
     ClickAt(window, at);
 }
-
-std::wstring RegistryValue(const wchar_t* name) {
-    std::wstring value;
-    Utils::ReadRegString(name, value);
-    return value;
-}
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void EndProduct() {
-    while (const DWORD id = CDownloadInstaller::FindProcessByName(L"Vantorel.exe")) {
-        const HANDLE process = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
-        if (!process) break;
-        ::TerminateProcess(process, 0);
-        ::WaitForSingleObject(process, 5000);
-        ::CloseHandle(process);
-    }
-}
-
-// The package's script: installs into the folder it is given, puts the product window
-// there as "Vantorel.exe", leaves its own command line beside itself, reports.
-std::string PackageScript(const std::string& extraReports, int progressPauseMs = 200) {
-    // "copy" takes its path as it is (no escapes).
-    const std::string product =
-        Utils::WideToMultiByte((TestSupport::BinFolder() / L"demo_product.exe").wstring(), CP_UTF8);
-    const std::string pause = "sleep " + std::to_string(progressPauseMs) + "\n";
-    return "line Encode=UTF8\ncmdline\nline Progress=0.2\n" + pause + "install\ncopy " + product +
-           " Vantorel.exe\nline Progress=0.6\n" + pause + "line InstPath={target}\nline ExePath={target}\\\\Vantorel.exe\n"
-           "line UninstEp={target}\\\\uninst.ep\n" + extraReports + "line State=Success\n";
-}
-
-std::wstring PublishPackage(const std::string& name, const std::string& script) {
-    TestSupport::TempFolder folder;
-    const fs::path package = folder.Path() / name;
-    EXPECT_TRUE(FixtureOverlay::WriteScripted(TestSupport::BinFolder() / L"fake_package.exe", package, script,
-                                              kPackageSize));
-    DownloadService& service = DownloadService::Get();
-    service.Publish(name, FixtureScripts::ReadFile(package));
-    return service.WideUrl("/files/{md5}/" + name);
-}
-
-class InstallerWindow : public testing::Test {
-protected:
-    void SetUp() override {
-        ForgetInstall();
-        EndProduct();
-    }
-    void TearDown() override {
-        EndProduct();
-        ForgetInstall();
-    }
-    static void ForgetInstall() { ::RegDeleteTreeW(HKEY_CURRENT_USER, Utils::kProductRegistryKey); }
-
-    void StartInstaller(const std::wstring& arguments) {
-        installer_ = TestSupport::StartProcess(Quoted((TestSupport::BinFolder() / L"VantorelInstaller.exe").wstring()) +
-                                               L" -isenableappusage=false " + arguments);
-        ASSERT_TRUE(installer_.has_value());
-    }
-    HWND MainWindow() {
-        const HWND window = WaitForWindowOfClass(L"MainWnd");
-        EXPECT_NE(window, nullptr) << "the installer window did not appear";
-        return window;
-    }
-    std::optional<DWORD> WaitForInstallerExit() { return TestSupport::WaitForExit(*installer_, kRunLimitMs); }
-
-    std::optional<TestSupport::StartedProcess> installer_;
-    TestSupport::TempFolder temp_;
-};
 
 TEST_F(InstallerWindow, DefaultInstallByARealClickEndsOnTheFinishedPage) {
     StartInstaller(L"\"-downloadurl=" + PublishPackage("window_default.exe", PackageScript("")) +
@@ -232,13 +125,10 @@ TEST_F(InstallerWindow, WholeInstallReportsClickViewAndTasksInOrder) {
 }
 
 TEST_F(InstallerWindow, ProductRunningAtStartGivesOnePromptAndTheWindowCloses) {
-    const fs::path previous = temp_.Path() / L"previous";
-    fs::create_directories(previous);
-    fs::copy_file(TestSupport::BinFolder() / L"demo_product.exe", previous / L"Vantorel.exe");
-    Utils::WriteRegString(L"InstallPath", previous.wstring());
+    const fs::path previous = RecordPreviousInstall(true);
     auto product = TestSupport::StartProcess(Quoted((previous / L"Vantorel.exe").wstring()));
     ASSERT_TRUE(product.has_value());
-    ASSERT_TRUE(WaitFor([] { return CDownloadInstaller::FindProcessByName(L"Vantorel.exe") != 0; }));
+    ASSERT_TRUE(WaitFor(ProductRunning));
 
     StartInstaller(L"-downloadurl=http://127.0.0.1:9/none.exe");
     const HWND prompt = WaitForWindowOfClass(L"MessageBox1Wnd");
@@ -249,9 +139,7 @@ TEST_F(InstallerWindow, ProductRunningAtStartGivesOnePromptAndTheWindowCloses) {
 }
 
 TEST_F(InstallerWindow, InsNewStartsAtOnceAndLaterAfterAFailedDownloadCloses) {
-    const fs::path previous = temp_.Path() / L"previous";
-    fs::create_directories(previous);
-    Utils::WriteRegString(L"InstallPath", previous.wstring());
+    RecordPreviousInstall();
     // Nothing listens there: the download fails, and the network prompt asks.
     StartInstaller(L"-insnew=true -downloadurl=http://127.0.0.1:" +
                    std::to_wstring(TestSupport::FreeLocalPort()) + L"/none.exe");
@@ -299,3 +187,4 @@ TEST_F(InstallerWindow, CloseButtonAsksAndNoKeepsTheWindow) {
 }
 
 }  // namespace
+}  // namespace E2eTests

@@ -9,13 +9,22 @@
 
 #include "tests/support/host_programs.h"
 #include "tests/support/test_files.h"
+#include "tests/support/ui_automation_driver.h"
 #include "tests/ui/window_host_driver.h"
 
 namespace SkinTest {
 namespace {
 
+using TestSupport::ElementLine;
+using TestSupport::ElementNamed;
+using TestSupport::Field;
+using TestSupport::HasState;
+using TestSupport::ParseElementLines;
+using TestSupport::RunUiAutomation;
 using TestSupport::StartedProcess;
+using TestSupport::ToolRun;
 using TestSupport::WaitForExit;
+using TestSupport::XdotoolClick;
 
 constexpr DWORD kExitWait = 60000;
 constexpr DWORD kResultBase = 100;
@@ -26,11 +35,6 @@ std::string Utf8(const std::wstring& text) {
     ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8.data(), size, nullptr, nullptr);
     utf8.resize(static_cast<size_t>(size) - 1);
     return utf8;
-}
-
-std::string Field(const ElementLine& line, const char* key) {
-    const auto found = line.fields.find(key);
-    return found != line.fields.end() ? found->second : std::string();
 }
 
 // The frame's click log, read until it holds the wanted line that many times (the host
@@ -121,22 +125,12 @@ TEST(Accessibility, PressingGivesTheSameClickAsTheMouseAndDisabledButtonsRefuse)
     // The real mouse, at the place the tree reports.
     const auto start = ElementNamed(ParseElementLines(RunUiAutomation(L"find FrameWnd 开始").output), "开始");
     ASSERT_TRUE(start);
-    const RECT r = start->Rect();
-    XdotoolClick({r.left + r.right / 2, r.top + r.bottom / 2});
+    XdotoolClick(*start);
     EXPECT_TRUE(LogShows(log, "click startBtn", 30000, 2)) << "a real click gives the same notification";
 
     ASSERT_EQ(RunUiAutomation(L"press FrameWnd 关闭").exitCode, 0u);
     EXPECT_EQ(WaitForExit(host, kExitWait), std::optional<DWORD>(kResultBase + 1));
     EXPECT_FALSE(LogShows(log, "click laterBtn", 0));
-}
-
-// The state field's comma-separated names.
-bool HasState(const ElementLine& line, const std::string& state) {
-    std::stringstream names(Field(line, "state"));
-    for (std::string name; std::getline(names, name, ',');) {
-        if (name == state) return true;
-    }
-    return false;
 }
 
 struct RealControlCase {
@@ -211,8 +205,7 @@ TEST(Accessibility, PressingACheckBoxTogglesItWithTheSameNotificationsAsAClick) 
     EXPECT_EQ(Field(*checked, "action"), "Uncheck");
 
     // The real mouse on the same box unchecks it, with the same two notifications.
-    const RECT r = checked->Rect();
-    XdotoolClick({r.left + r.right / 2, r.top + r.bottom / 2});
+    XdotoolClick(*checked);
     EXPECT_TRUE(LogShows(log, "click autoStart\nselectchanged autoStart", 30000, 2));
     EXPECT_TRUE(ReachesState(L"ControlsWnd", autoStart, "checked", false));
 
@@ -319,8 +312,7 @@ TEST(Accessibility, PromptAnswersARealClickOnYes) {
     StartedProcess host = StartHost(L"prompt exitTipWnd.xml - -", L"exitTipWnd");
     const auto yes = ElementNamed(ParseElementLines(RunUiAutomation(L"tree exitTipWnd").output), Utf8(L"是"));
     ASSERT_TRUE(yes);
-    const RECT r = yes->Rect();
-    XdotoolClick({r.left + r.right / 2, r.top + r.bottom / 2});
+    XdotoolClick(*yes);
     EXPECT_EQ(WaitForExit(host, kExitWait), std::optional<DWORD>(kResultBase + 0));
 }
 
@@ -395,7 +387,7 @@ TEST(Accessibility, TheInstallersOwnPromptsCanBeReadAndAnswered) {
 }
 
 TEST(Accessibility, ALayoutThatCannotBeBuiltEndsTheProcessWithExitCode1) {
-    auto host = TestSupport::StartProcess(TestSupport::Quoted(SiblingProgram(L"SkinWindowHost.exe")) +
+    auto host = TestSupport::StartProcess(TestSupport::Quoted((TestSupport::BinFolder() / SkinTest::kTestSkinHost).wstring()) +
                                           L" prompt BrokenWnd.xml - -");
     ASSERT_TRUE(host);
     // The failure box is the system's message box, titled "SkinUI".

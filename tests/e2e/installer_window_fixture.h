@@ -1,0 +1,75 @@
+#pragma once
+// The real VantorelInstaller.exe in its window on the virtual display, installing from
+// the download service with the scripted fake package. Tests look at what a person
+// would: the window and its prompts as the accessibility tree shows them, the install
+// folder, the registry, the product that opens.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_files.h"
+#include "tests/support/test_processes.h"
+#include "tests/support/ui_automation_driver.h"
+
+namespace E2eTests {
+
+// Polls the condition until it holds or the time given has passed.
+bool WaitFor(const std::function<bool()>& condition, int seconds = 120);
+
+HWND VisibleWindowOfClass(const wchar_t* className);
+HWND WaitForWindowOfClass(const wchar_t* className);
+
+std::wstring RegistryValue(const wchar_t* name);
+std::string ReadText(const std::filesystem::path& file);
+bool ProductRunning();
+void EndProduct();
+
+// The package's script: installs into the folder it is given, puts the product window
+// there as "Vantorel.exe", leaves its own command line beside itself, reports the
+// extra lines, then success.
+std::string PackageScript(const std::string& extraReports, int progressPauseMs = 200);
+// A scripted package built from the script.
+std::string PackageBytes(const std::string& script);
+// Publishes a scripted package at the download service; its URL.
+std::wstring PublishPackage(const std::string& name, const std::string& script);
+
+class InstallerWindow : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    static void ForgetInstall();
+    // Records a previous install in a folder of its own: its path.
+    std::filesystem::path RecordPreviousInstall(bool withProduct = false);
+
+    void StartInstaller(const std::wstring& arguments);
+    HWND MainWindow();
+    std::optional<DWORD> WaitForInstallerExit();
+
+    // The window's accessible tree; the first element that is wanted, once it shows (60 s
+    // at most); the element of that name.
+    std::vector<TestSupport::ElementLine> Tree(const wchar_t* windowClass);
+    std::optional<TestSupport::ElementLine> WaitForElementWhere(
+        const wchar_t* windowClass, const std::function<bool(const TestSupport::ElementLine&)>& wanted,
+        const std::string& description);
+    std::optional<TestSupport::ElementLine> WaitForElement(const wchar_t* windowClass, const std::wstring& name);
+    // Its default action through the accessibility tool, once it shows.
+    void Press(const wchar_t* windowClass, const std::wstring& name);
+    // A real click by the X server where the tree shows the element.
+    void ClickForReal(const wchar_t* windowClass, const std::wstring& name);
+    // Fills in an edit box as if typed.
+    void Type(const wchar_t* windowClass, const std::wstring& name, const std::wstring& text);
+
+    std::optional<TestSupport::StartedProcess> installer_;
+    TestSupport::TempFolder temp_;
+};
+
+// The main window's and the prompts' window classes.
+inline constexpr wchar_t kMainWindow[] = L"MainWnd";
+
+}  // namespace E2eTests
