@@ -164,6 +164,7 @@ TEST_F(InstallerChoices, LaterClosesOnlyWhenAnEarlierInstallIsKnown) {
         } else {
             EXPECT_TRUE(WaitForElement(kMainWindow, L"立即安装")) << "the welcome page is back";
             ClickForReal(kMainWindow, L"关闭");
+            EXPECT_TRUE(WaitForElement(L"ExitTipWnd", L"您确定要退出安装吗？"));
             ClickForReal(L"ExitTipWnd", L"是");
             EXPECT_EQ(WaitForInstallerExit(), std::optional<DWORD>(0));
         }

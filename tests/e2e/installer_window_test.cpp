@@ -72,6 +72,8 @@ TEST_F(InstallerWindow, DefaultInstallByARealClickEndsOnTheFinishedPage) {
     const std::string commandLine = ReadText(fs::path(folder) / L"__Package_Vantorel.exe.cmdline");
     EXPECT_NE(commandLine.find("-dsc=true"), std::string::npos) << commandLine;
     EXPECT_NE(commandLine.find("-ssc=true"), std::string::npos) << commandLine;
+    EXPECT_TRUE(WaitFor([&] { return !fs::exists(fs::path(folder) / L"__Package_Vantorel.exe"); }))
+        << "the package is deleted once it has run";
 
     // The finished page closes without a question.
     ::PostMessageW(window, WM_CLOSE, 1, 0);
