@@ -226,6 +226,10 @@ TEST(AccessibleTraits, StatesAndNames) {
     EXPECT_EQ(AccessibleNameOf(password, L"secret", L"", L"passwordEdit"), L"passwordEdit")
         << "what was typed never becomes the name";
     EXPECT_EQ(StateOf(password) & kProtected, kProtected);
+    EXPECT_EQ(StateOf(password) & kReadOnly, 0u) << "an edit box takes input";
+    ControlFacts readOnlyEdit;
+    readOnlyEdit.isEdit = readOnlyEdit.readOnly = true;
+    EXPECT_EQ(StateOf(readOnlyEdit) & kReadOnly, kReadOnly);
 }
 
 }  // namespace

@@ -35,12 +35,12 @@ std::vector<AccessibleNode> ReadAccessibleTree(HWND window);
 // two blanks per level.
 std::wstring FormatNode(const AccessibleNode& node);
 std::wstring RoleName(LONG role);
+std::wstring StateNames(LONG state);
 
 // The element's default action (a press, a check); the window runs it from its own
 // message loop.
 HRESULT DoDefaultAction(const AccessibleNode& node);
 // Fills in an editable element as if the text had been typed.
 HRESULT SetValue(const AccessibleNode& node, const std::wstring& value);
-std::wstring StateNames(LONG state);
 
 }  // namespace Tools
