@@ -13,10 +13,10 @@
 
 #include "app/main_window/installer_flow.h"
 #include "app/settings/installer_config.h"
-#include "pipeline/download_installer.h"
 #include "pipeline/status_callback.h"
 #include "tests/app/recording_screen.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_processes.h"
 #include "ui/core/multi_language.h"
 #include "utils/registry.h"
 
@@ -36,15 +36,7 @@ bool WaitFor(Condition condition) {
     return condition();
 }
 
-void EndProduct() {
-    while (const DWORD id = CDownloadInstaller::FindProcessByName(L"Vantorel.exe")) {
-        const HANDLE process = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
-        if (!process) break;
-        ::TerminateProcess(process, 0);
-        ::WaitForSingleObject(process, 5000);
-        ::CloseHandle(process);
-    }
-}
+void EndProduct() { TestSupport::EndProcessesNamed(L"Vantorel.exe"); }
 
 class FlowTest : public ::testing::Test {
 protected:

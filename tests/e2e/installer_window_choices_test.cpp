@@ -38,8 +38,6 @@ constexpr wchar_t kPackageCommandLine[] = L"__Package_Vantorel.exe.cmdline";
 // What another program posts to the installer window for its launch report.
 constexpr UINT kLaunchReportMessage = WM_USER + 200;
 
-std::string Utf8(const std::wstring& text) { return Utils::WideToMultiByte(text, CP_UTF8); }
-
 std::wstring WithForwardSlashes(const fs::path& folder) { return Utils::ReplaceAll(folder.wstring(), L"\\", L"/"); }
 
 // The folder the installer proposes on the custom page.

@@ -21,11 +21,11 @@ namespace {
 constexpr uint64_t kPackageSize = 2 * 1024 * 1024;  // above the downloaders' 1 MiB floor
 constexpr DWORD kRunLimitMs = 180000;
 
-std::string Utf8(const std::wstring& text) { return Utils::WideToMultiByte(text, CP_UTF8); }
-
 std::wstring ToolArgument(const std::wstring& text) { return L"\"" + text + L"\""; }
 
 }  // namespace
+
+std::string Utf8(const std::wstring& text) { return Utils::WideToMultiByte(text, CP_UTF8); }
 
 bool WaitFor(const std::function<bool()>& condition, int seconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -60,15 +60,7 @@ std::string ReadText(const fs::path& file) {
 
 bool ProductRunning() { return CDownloadInstaller::FindProcessByName(L"Vantorel.exe") != 0; }
 
-void EndProduct() {
-    while (const DWORD id = CDownloadInstaller::FindProcessByName(L"Vantorel.exe")) {
-        const HANDLE process = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
-        if (!process) break;
-        ::TerminateProcess(process, 0);
-        ::WaitForSingleObject(process, 5000);
-        ::CloseHandle(process);
-    }
-}
+void EndProduct() { TestSupport::EndProcessesNamed(L"Vantorel.exe"); }
 
 std::string PackageScript(const std::string& extraReports, int progressPauseMs) {
     // "copy" takes its path as it is (no escapes).

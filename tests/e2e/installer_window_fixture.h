@@ -19,6 +19,8 @@
 
 namespace E2eTests {
 
+std::string Utf8(const std::wstring& text);
+
 // Polls the condition until it holds or the time given has passed.
 bool WaitFor(const std::function<bool()>& condition, int seconds = 120);
 
@@ -69,7 +71,7 @@ protected:
     TestSupport::TempFolder temp_;
 };
 
-// The main window's and the prompts' window classes.
+// The main window's class (a prompt's class is its layout file's name).
 inline constexpr wchar_t kMainWindow[] = L"MainWnd";
 
 }  // namespace E2eTests

@@ -1,5 +1,7 @@
 #include "tests/support/test_processes.h"
 
+#include <tlhelp32.h>
+
 namespace TestSupport {
 
 std::optional<StartedProcess> StartProcess(const std::wstring& commandLine) {
@@ -57,5 +59,20 @@ HWND WaitForWindow(DWORD processId, const wchar_t* title, DWORD timeoutMs) {
 }
 
 std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
+
+void EndProcessesNamed(const wchar_t* exeName) {
+    // A failed snapshot is INVALID_HANDLE_VALUE, as CreateFile's failures are.
+    const Utils::FileHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more; more = ::Process32NextW(snapshot.Get(), &entry)) {
+        if (::lstrcmpiW(entry.szExeFile, exeName) != 0) continue;
+        const Utils::KernelHandle process(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID));
+        if (!process) continue;
+        ::TerminateProcess(process.Get(), 0);
+        ::WaitForSingleObject(process.Get(), 5000);
+    }
+}
 
 }  // namespace TestSupport

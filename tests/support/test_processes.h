@@ -35,4 +35,7 @@ HWND WaitForWindow(DWORD processId, const wchar_t* title, DWORD timeoutMs);
 
 std::wstring Quoted(const std::wstring& text);
 
+// Ends every running process of that executable name (a product window a test opened).
+void EndProcessesNamed(const wchar_t* exeName);
+
 }  // namespace TestSupport
