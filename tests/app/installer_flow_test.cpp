@@ -5,16 +5,15 @@
 
 #include <windows.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <thread>
 
 #include "app/main_window/installer_flow.h"
 #include "app/settings/installer_config.h"
 #include "pipeline/status_callback.h"
 #include "tests/app/recording_screen.h"
+#include "tests/support/polling.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_processes.h"
 #include "ui/core/multi_language.h"
@@ -23,18 +22,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using TestSupport::WaitFor;
 
 // Every download of these tests goes to a port where nothing listens.
 constexpr wchar_t kNowhere[] = L"http://127.0.0.1:9/nothing/here.exe";
-
-template <typename Condition>
-bool WaitFor(Condition condition) {
-    for (int i = 0; i < 1200; ++i) {  // up to two minutes on a busy machine
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return condition();
-}
 
 void EndProduct() { TestSupport::EndProcessesNamed(L"Vantorel.exe"); }
 

@@ -1,8 +1,6 @@
 #include "tests/e2e/installer_window_fixture.h"
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "pipeline/download_installer.h"
 #include "tests/fixtures/scripted_setup/overlay.h"
@@ -26,15 +24,6 @@ std::wstring ToolArgument(const std::wstring& text) { return L"\"" + text + L"\"
 }  // namespace
 
 std::string Utf8(const std::wstring& text) { return Utils::WideToMultiByte(text, CP_UTF8); }
-
-bool WaitFor(const std::function<bool()>& condition, int seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return condition();
-}
 
 HWND VisibleWindowOfClass(const wchar_t* className) {
     const HWND window = ::FindWindowW(className, nullptr);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/polling.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_processes.h"
 #include "tests/support/ui_automation_driver.h"
@@ -21,8 +22,7 @@ namespace E2eTests {
 
 std::string Utf8(const std::wstring& text);
 
-// Polls the condition until it holds or the time given has passed.
-bool WaitFor(const std::function<bool()>& condition, int seconds = 120);
+using TestSupport::WaitFor;
 
 HWND VisibleWindowOfClass(const wchar_t* className);
 HWND WaitForWindowOfClass(const wchar_t* className);

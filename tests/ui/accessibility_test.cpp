@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "tests/support/host_programs.h"
+#include "tests/support/polling.h"
 #include "tests/support/test_files.h"
 #include "tests/support/ui_automation_driver.h"
 #include "tests/ui/window_host_driver.h"
+#include "utils/code_page.h"
 
 namespace SkinTest {
 namespace {
@@ -29,13 +31,7 @@ using TestSupport::XdotoolClick;
 constexpr DWORD kExitWait = 60000;
 constexpr DWORD kResultBase = 100;
 
-std::string Utf8(const std::wstring& text) {
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8.data(), size, nullptr, nullptr);
-    utf8.resize(static_cast<size_t>(size) - 1);
-    return utf8;
-}
+std::string Utf8(const std::wstring& text) { return Utils::WideToMultiByte(text, CP_UTF8); }
 
 // The frame's click log, read until it holds the wanted line that many times (the host
 // writes it when the posted activation runs).
@@ -183,13 +179,13 @@ TEST(Accessibility, RealControlsShowTheirRolesStatesAndValues) {
 
 // Polls the tool until the element shows (or no longer shows) the state.
 bool ReachesState(const wchar_t* windowClass, const std::string& name, const std::string& state, bool wanted) {
-    const ULONGLONG end = ::GetTickCount64() + 30000;
-    do {
-        const auto element =
-            ElementNamed(ParseElementLines(RunUiAutomation(std::wstring(L"tree ") + windowClass).output), name);
-        if (element && HasState(*element, state) == wanted) return true;
-    } while (::GetTickCount64() < end);
-    return false;
+    return TestSupport::WaitFor(
+        [&] {
+            const auto element =
+                ElementNamed(ParseElementLines(RunUiAutomation(std::wstring(L"tree ") + windowClass).output), name);
+            return element && HasState(*element, state) == wanted;
+        },
+        30);
 }
 
 TEST(Accessibility, PressingACheckBoxTogglesItWithTheSameNotificationsAsAClick) {
@@ -258,12 +254,12 @@ RECT RectOf(const wchar_t* windowClass, const std::string& name) {
 
 // Polls the tool until the element's location differs from before.
 bool MovesAway(const wchar_t* windowClass, const std::string& name, const RECT& before, RECT& after) {
-    const ULONGLONG end = ::GetTickCount64() + 20000;
-    do {
-        after = RectOf(windowClass, name);
-        if (after.left != before.left || after.top != before.top) return true;
-    } while (::GetTickCount64() < end);
-    return false;
+    return TestSupport::WaitFor(
+        [&] {
+            after = RectOf(windowClass, name);
+            return after.left != before.left || after.top != before.top;
+        },
+        20);
 }
 
 TEST(Accessibility, DraggingTheCaptionStripMovesTheWindowButNotOverAButton) {
