@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "ui/controls/combo.h"
 #include "ui/controls/label.h"
 #include "ui/controls/option.h"
 #include "ui/controls/progress.h"
@@ -174,11 +175,7 @@ void CMainWnd::SetTextFittingWidth(std::wstring_view name, const std::wstring& t
 }
 
 void CMainWnd::FitWidthToText(std::wstring_view name) {
-    auto* label = Find<SkinUI::CLabelUI>(name, L"Label");
-    if (label == nullptr) return;
-    const SIZE size =
-        manager_.GetTextSize(manager_.GetPaintDC(), label->GetText(), label->GetFont(), label->GetTextStyle());
-    label->SetFixedWidth(size.cx + label->GetTextPadding().left);
+    if (auto* label = Find<SkinUI::CLabelUI>(name, L"Label")) label->FitWidthToText();
 }
 
 void CMainWnd::RequestLayout() {
@@ -211,13 +208,15 @@ void CMainWnd::StopAnimation(std::wstring_view name) {
     }
 }
 
-// The framework has no combo box the skins use; a layout naming "languageCombo" gets a
-// plain control, which has no selection.
-int CMainWnd::SelectedComboIndex(std::wstring_view) const {
-    return -1;
+// A layout whose "languageCombo" is no combo box has no selection.
+int CMainWnd::SelectedComboIndex(std::wstring_view name) const {
+    const auto* combo = Find<SkinUI::CComboUI>(name, L"Combo");
+    return combo != nullptr ? combo->GetCurSel() : -1;
 }
 
-void CMainWnd::SelectComboIndex(std::wstring_view, int) {}
+void CMainWnd::SelectComboIndex(std::wstring_view name, int index) {
+    if (auto* combo = Find<SkinUI::CComboUI>(name, L"Combo")) combo->SelectItem(index, true);
+}
 
 int CMainWnd::ShowPrompt(const Prompt& prompt) {
     return SkinUI::ShowPrompt(SkinSourceFor(prompt.layout), hwnd_, prompt.text ? prompt.text->c_str() : nullptr,

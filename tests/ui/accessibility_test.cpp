@@ -220,6 +220,68 @@ TEST(Accessibility, PressingACheckBoxTogglesItWithTheSameNotificationsAsAClick) 
 // What a screen reader's user types, or an automation client fills in, reaches the window
 // the same way: the box shows it and the window hears "textchanged". Nothing else takes a
 // value, and a password box takes one without ever reading it out.
+struct ComboItemCase {
+    const char* name;
+    std::vector<const char*> states;
+    std::vector<const char*> notStates;
+};
+
+TEST(Accessibility, AComboBoxShowsItsValueAndItemsAndTakesAChoiceByItemValueOrClick) {
+    const auto log = FreshLog("vantorel_combo.log");
+    StartedProcess host = StartHost(L"frame ComboWnd.xml " + log.wstring(), L"ComboWnd");
+    const ToolRun run = RunUiAutomation(L"tree ComboWnd");
+    ASSERT_EQ(run.exitCode, 0u) << run.output;
+    const std::vector<ElementLine> tree = ParseElementLines(run.output);
+
+    // Named by its tool tip: the selected item's text is its value, not its name.
+    const auto combo = ElementNamed(tree, Utf8(L"语言"));
+    ASSERT_TRUE(combo) << run.output;
+    EXPECT_EQ(Field(*combo, "role"), "combo box");
+    EXPECT_EQ(Field(*combo, "value"), "English");
+    EXPECT_EQ(Field(*combo, "action"), "Open");
+    EXPECT_TRUE(HasState(*combo, "collapsed"));
+    EXPECT_TRUE(HasState(*combo, "focusable"));
+    const ComboItemCase items[] = {
+        {"English", {"selectable", "selected", "invisible"}, {}},
+        {"简体中文", {"selectable", "invisible"}, {"selected"}},
+        {"Deutsch", {"selectable", "invisible"}, {"selected"}},
+        {"日本語", {"selectable", "invisible"}, {"selected"}},
+    };
+    for (const ComboItemCase& c : items) {
+        const auto item = ElementNamed(tree, c.name);
+        ASSERT_TRUE(item) << c.name << "\n" << run.output;
+        EXPECT_EQ(item->depth, combo->depth + 1) << c.name << ": the items are the combo box's children";
+        EXPECT_EQ(Field(*item, "role"), "list item") << c.name;
+        EXPECT_EQ(Field(*item, "action"), "Select") << c.name;
+        for (const char* state : c.states) EXPECT_TRUE(HasState(*item, state)) << c.name << " " << state;
+        for (const char* state : c.notStates) EXPECT_FALSE(HasState(*item, state)) << c.name << " " << state;
+    }
+
+    // An item's action picks it; a value picks the item of that text; an unknown one is refused.
+    ASSERT_EQ(RunUiAutomation(L"press ComboWnd Deutsch").exitCode, 0u);
+    EXPECT_TRUE(LogShows(log, "itemselect languageCombo 2", 30000));
+    ASSERT_EQ(RunUiAutomation(L"set ComboWnd 语言 日本語").exitCode, 0u);
+    EXPECT_TRUE(LogShows(log, "itemselect languageCombo 3", 30000));
+    EXPECT_EQ(RunUiAutomation(L"set ComboWnd 语言 Klingon").exitCode, 3u);
+    const auto japanese = ElementNamed(ParseElementLines(RunUiAutomation(L"find ComboWnd 语言").output), Utf8(L"语言"));
+    ASSERT_TRUE(japanese);
+    EXPECT_EQ(Field(*japanese, "value"), Utf8(L"日本語"));
+
+    // Opened, the items are on the screen where the tree says: a real click on one picks it.
+    ASSERT_EQ(RunUiAutomation(L"press ComboWnd 语言").exitCode, 0u);
+    ASSERT_TRUE(ReachesState(L"ComboWnd", Utf8(L"语言"), "expanded", true));
+    const auto chinese = ElementNamed(ParseElementLines(RunUiAutomation(L"tree ComboWnd").output), Utf8(L"简体中文"));
+    ASSERT_TRUE(chinese);
+    EXPECT_FALSE(HasState(*chinese, "invisible"));
+    EXPECT_GT(chinese->Rect().top, combo->Rect().top + combo->Rect().bottom - 1) << "under the face";
+    XdotoolClick(*chinese);
+    EXPECT_TRUE(LogShows(log, "itemselect languageCombo 1", 30000));
+    EXPECT_TRUE(ReachesState(L"ComboWnd", Utf8(L"语言"), "collapsed", true));
+
+    ASSERT_EQ(RunUiAutomation(L"press ComboWnd 关闭").exitCode, 0u);
+    EXPECT_EQ(WaitForExit(host, kExitWait), std::optional<DWORD>(kResultBase + 1));
+}
+
 TEST(Accessibility, AnEditBoxTakesAValueAsIfItWereTyped) {
     const auto log = FreshLog("vantorel_controls_value.log");
     StartedProcess host = StartHost(L"frame ControlsWnd.xml " + log.wstring(), L"ControlsWnd");

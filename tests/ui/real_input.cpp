@@ -16,6 +16,35 @@ INPUT MoveTo(POINT screen) {
     return input;
 }
 
+// The keys a keyboard sends with the extended prefix; without it they read as the
+// number pad's.
+bool IsExtendedKey(WORD key) {
+    switch (key) {
+    case VK_UP: case VK_DOWN: case VK_LEFT: case VK_RIGHT:
+    case VK_HOME: case VK_END: case VK_PRIOR: case VK_NEXT: case VK_INSERT: case VK_DELETE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Each key down and up again, all in one batch so nothing comes between them.
+bool SendKeyPresses(const std::vector<WORD>& keys) {
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) {
+        INPUT down{};
+        down.type = INPUT_KEYBOARD;
+        down.ki.wVk = key;
+        down.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+        if (IsExtendedKey(key)) down.ki.dwFlags = KEYEVENTF_EXTENDEDKEY;
+        INPUT up = down;
+        up.ki.dwFlags |= KEYEVENTF_KEYUP;
+        inputs.push_back(down);
+        inputs.push_back(up);
+    }
+    return ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
+}
+
 }  // namespace
 
 bool SendMove(POINT screen) {
@@ -32,19 +61,16 @@ bool SendClick(POINT screen) {
     return ::SendInput(3, inputs, sizeof(INPUT)) == 3;
 }
 
+bool SendVirtualKeys(std::initializer_list<WORD> keys) {
+    return SendKeyPresses(std::vector<WORD>(keys));
+}
+
 bool SendKeys(const std::wstring& keys) {
-    std::vector<INPUT> inputs;
+    std::vector<WORD> virtualKeys;
     for (wchar_t c : keys) {
-        const WORD key = c == L'\r' ? VK_RETURN : static_cast<WORD>(LOBYTE(::VkKeyScanW(c)));
-        INPUT down{};
-        down.type = INPUT_KEYBOARD;
-        down.ki.wVk = key;
-        INPUT up = down;
-        up.ki.dwFlags = KEYEVENTF_KEYUP;
-        inputs.push_back(down);
-        inputs.push_back(up);
+        virtualKeys.push_back(c == L'\r' ? static_cast<WORD>(VK_RETURN) : static_cast<WORD>(LOBYTE(::VkKeyScanW(c))));
     }
-    return ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
+    return SendKeyPresses(virtualKeys);
 }
 
 bool XdotoolClick(POINT screen) {

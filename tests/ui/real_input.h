@@ -3,6 +3,7 @@
 // the whole way from the X server in, through xdotool on the display Wine draws on.
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace SkinTest {
@@ -13,6 +14,8 @@ bool SendMove(POINT screen);
 bool SendClick(POINT screen);
 // Types the characters as key presses (letters and digits; '\r' is Enter).
 bool SendKeys(const std::wstring& keys);
+// Presses and releases each virtual key in turn (arrows, Escape, F4 ...).
+bool SendVirtualKeys(std::initializer_list<WORD> keys);
 // The same click made by xdotool on the X display; false when xdotool cannot be run.
 bool XdotoolClick(POINT screen);
 

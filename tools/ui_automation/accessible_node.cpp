@@ -20,6 +20,7 @@ constexpr NamedValue kRoles[] = {
     {ROLE_SYSTEM_PROGRESSBAR, L"progress bar"}, {ROLE_SYSTEM_WHITESPACE, L"white space"},
     {ROLE_SYSTEM_PAGETABLIST, L"page tab list"}, {ROLE_SYSTEM_PAGETAB, L"page tab"},
     {ROLE_SYSTEM_TITLEBAR, L"title bar"},      {ROLE_SYSTEM_SCROLLBAR, L"scroll bar"},
+    {ROLE_SYSTEM_COMBOBOX, L"combo box"},      {ROLE_SYSTEM_LISTITEM, L"list item"},
 };
 
 constexpr NamedValue kStates[] = {
@@ -30,6 +31,7 @@ constexpr NamedValue kStates[] = {
     {STATE_SYSTEM_OFFSCREEN, L"offscreen"},     {STATE_SYSTEM_FOCUSABLE, L"focusable"},
     {STATE_SYSTEM_PROTECTED, L"protected"},     {STATE_SYSTEM_SELECTABLE, L"selectable"},
     {STATE_SYSTEM_SIZEABLE, L"sizeable"},       {STATE_SYSTEM_MOVEABLE, L"moveable"},
+    {STATE_SYSTEM_EXPANDED, L"expanded"},       {STATE_SYSTEM_COLLAPSED, L"collapsed"},
 };
 
 VARIANT ChildVariant(LONG id) {

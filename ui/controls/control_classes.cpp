@@ -1,8 +1,10 @@
 #include "ui/controls/control_classes.h"
 
 #include "ui/controls/button.h"
+#include "ui/controls/combo.h"
 #include "ui/controls/edit.h"
 #include "ui/controls/label.h"
+#include "ui/controls/list_label_element.h"
 #include "ui/controls/option.h"
 #include "ui/controls/progress.h"
 #include "ui/core/control_factory.h"
@@ -17,6 +19,9 @@ void RegisterStandardControls() {
         {L"CheckBox", FactoryOf<CCheckBoxUI>()},
         {L"Progress", FactoryOf<CProgressUI>()},
         {L"Edit", FactoryOf<CEditUI>()},
+        {L"Combo", FactoryOf<CComboUI>()},
+        {L"ComboBox", FactoryOf<CComboUI>()},
+        {L"ListLabelElement", FactoryOf<CListLabelElementUI>()},
     });
 }
 

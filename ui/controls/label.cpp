@@ -142,6 +142,12 @@ void CLabelUI::PaintText(HDC dc) {
     DrawText(dc, *manager_, rect, text_, IsEnabled() ? textColor_ : disabledTextColor_, font_, textStyle_);
 }
 
+void CLabelUI::FitWidthToText() {
+    if (manager_ == nullptr) return;
+    const SIZE size = manager_->GetTextSize(manager_->GetPaintDC(), text_, font_, textStyle_);
+    SetFixedWidth(size.cx + textPadding_.left);
+}
+
 void CLabelUI::SetAttribute(std::wstring_view name, std::wstring_view value) {
     using Self = CLabelUI;
     static const AttributeTable<CLabelUI> table = {

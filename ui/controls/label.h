@@ -27,6 +27,11 @@ public:
     virtual void SetTextPadding(RECT padding);
     RECT GetTextPadding() const noexcept { return textPadding_; }
 
+    // Makes the fixed width the text's measured width (references resolved) plus the left
+    // text padding, on the window's DC: a text that changes language keeps its
+    // neighbours clear. Nothing without a window.
+    void FitWidthToText();
+
     SIZE MeasureSize(SIZE available) override;
     void PaintText(HDC dc) override;
     void SetAttribute(std::wstring_view name, std::wstring_view value) override;

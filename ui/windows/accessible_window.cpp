@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ui/controls/combo.h"
 #include "ui/controls/edit.h"
 #include "ui/core/container_interface.h"
 #include "ui/core/control.h"
@@ -401,16 +402,25 @@ public:
     }
 
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
-    // An edit box takes a value as if it had been typed; nothing else has one to set.
+    // An edit box takes a value as if it had been typed; a combo box picks the item of
+    // that text as if it had been chosen in its list; nothing else has one to set.
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT childId, BSTR value) override {
         Target target;
         if (const HRESULT hr = Resolve(childId, target); FAILED(hr)) return hr;
         if (target.isClient) return DISP_E_MEMBERNOTFOUND;
         auto* edit = static_cast<CEditUI*>(target.control->GetInterface(L"Edit"));
-        if (edit == nullptr) return DISP_E_MEMBERNOTFOUND;
+        auto* combo = static_cast<CComboUI*>(target.control->GetInterface(L"Combo"));
+        if (edit == nullptr && combo == nullptr) return DISP_E_MEMBERNOTFOUND;
         const ControlFacts facts = FactsOf(target.control);
         if (facts.readOnly || !facts.enabled || !facts.visible) return E_ACCESSDENIED;
-        edit->EnterText(value != nullptr ? std::wstring(value, ::SysStringLen(value)) : std::wstring());
+        const std::wstring text = value != nullptr ? std::wstring(value, ::SysStringLen(value)) : std::wstring();
+        if (edit != nullptr) {
+            edit->EnterText(text);
+            return S_OK;
+        }
+        const int index = combo->FindItemByText(text);
+        if (index < 0) return E_INVALIDARG;
+        combo->PickItem(index);
         return S_OK;
     }
 
