@@ -16,12 +16,14 @@ constexpr int kSpanishIndex = 7;
 
 constexpr DisplayLanguage kDisplayLanguages[] = {
     {1033, 0},   // English (United States)
+    {2052, 1},   // Chinese (PRC): Simplified Chinese is a language of the list
     {1028, 2},   // Chinese (Taiwan)
     {1057, 3},   // Indonesian
     {1055, 4},   // Turkish
     {1031, 5},   // German (Germany)
     {1036, 6},   // French (France)
     {1046, 8},   // Portuguese (Brazil)
+    {2070, 8},   // Portuguese (Portugal), whose code the list carries
     {1041, 9},   // Japanese
     {1042, 10},  // Korean
     {1045, 11},  // Polish

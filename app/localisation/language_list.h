@@ -22,8 +22,8 @@ int LanguageIndexOfCode(std::string_view code);
 // otherwise the given index, or 0 when that is not in the list either.
 int ResolveLanguageIndex(int index, std::string_view code);
 
-// The language for a Windows display language (a LANGID); 0 for anything not listed,
-// which includes Simplified Chinese and Portuguese (Portugal).
+// The language for a Windows display language (a LANGID); 0 (English) for anything not
+// listed.
 int LanguageIndexForDisplayLanguage(uint16_t langId);
 
 }  // namespace Localisation

@@ -94,14 +94,14 @@ int InstallShare::Next(double value, double scale) {
     return WholePercent(((1.0 - scale) * done + scale) * 100.0);
 }
 
-std::wstring ProgressText(std::wstring_view skinPattern, int percent, double elapsedSeconds) {
+std::wstring ProgressText(std::wstring_view skinPattern, int percent, double elapsedSeconds,
+                          const ProgressWording& wording) {
+    const bool patience = elapsedSeconds > kPatienceAfterSeconds;
+    const ProgressWording builtIn;
     std::optional<std::wstring> text;
     if (!skinPattern.empty()) text = FormatOneInteger(skinPattern, percent);
-    if (!text) {
-        const wchar_t* builtIn = elapsedSeconds > kPatienceAfterSeconds ? L"正在安装中:%d%%，请耐心等待..."
-                                                                         : L"正在安装中:%d%%，请稍候...";
-        text = FormatOneInteger(builtIn, percent);
-    }
+    if (!text) text = FormatOneInteger(patience ? wording.patience : wording.waiting, percent);
+    if (!text) text = FormatOneInteger(patience ? builtIn.patience : builtIn.waiting, percent);
     return BoundedText::CutToBuffer(std::move(*text), kTextBufferCharacters);
 }
 

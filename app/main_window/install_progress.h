@@ -30,9 +30,18 @@ private:
     double smoothed_ = 0.0;
 };
 
+// The wording of the progress line when the skin's pattern gives none, in the chosen
+// language: one pattern for the first minute, one that asks for patience after it.
+// A pattern that is not sound (a language file is skin data) falls back to Chinese.
+struct ProgressWording {
+    std::wstring_view waiting = L"正在安装中:%d%%，请稍候...";
+    std::wstring_view patience = L"正在安装中:%d%%，请耐心等待...";
+};
+
 // The progress label's text. A pattern from the skin (the label's user data) is used
 // when it holds exactly one integer conversion and nothing else but "%%"; otherwise
-// the built-in wording, which asks for patience after the first minute.
-std::wstring ProgressText(std::wstring_view skinPattern, int percent, double elapsedSeconds);
+// the wording, which asks for patience after the first minute.
+std::wstring ProgressText(std::wstring_view skinPattern, int percent, double elapsedSeconds,
+                          const ProgressWording& wording = {});
 
 }  // namespace InstallProgress

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "app/localisation/language_list.h"
+#include "app/localisation/ui_texts.h"
 #include "app/main_window/installer_screen.h"
 #include "app/main_window/page_look.h"
 #include "app/settings/installer_config.h"
@@ -215,7 +216,7 @@ bool InstallerFlow::OnClick(std::wstring_view sender) {
     } else if (sender == L"backBtn") {
         screen_.SelectPage(kWelcomePage);
     } else if (sender == L"chDirBtn") {
-        const std::wstring folder = screen_.BrowseForFolder(L"选择一个文件夹");
+        const std::wstring folder = screen_.BrowseForFolder(Localisation::Text(Localisation::TextId::ChooseFolder));
         if (!folder.empty()) screen_.SetText(L"installDirEdit", folder);
     } else if (sender == L"customeInstallBtn") {
         Reports::UsageTrackClick(Ab(), L"自定义安装_立即安装");

@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "app/localisation/ui_texts.h"
 #include "app/main_window/installer_flow.h"
 #include "app/main_window/installer_screen.h"
 #include "app/settings/installer_config.h"
@@ -52,8 +53,12 @@ void InstallerFlow::OnStatus(const StatusRecord& record) {
 }
 
 void InstallerFlow::ShowProgress(int percent) {
+    using Localisation::Text;
+    using Localisation::TextId;
+    const std::wstring waiting = Text(TextId::InstallingPattern);
+    const std::wstring patience = Text(TextId::InstallingPatience);
     screen_.SetText(L"progressLb", InstallProgress::ProgressText(screen_.UserData(L"progressLb"), percent,
-                                                                 usageReports_.DownloadSeconds()));
+                                                                 usageReports_.DownloadSeconds(), {waiting, patience}));
     screen_.SetProgressValue(percent);
 }
 
@@ -111,7 +116,7 @@ void InstallerFlow::OpenProduct() {
 void InstallerFlow::OnInstallFailed(const StatusRecord& record) {
     screen_.ShowPrompt(Prompts::InstallFailed(record.text));
     if (screen_.ProgressValue() >= kInstallShareStart) {
-        screen_.SetText(L"progressLb", L"正在安装中:0%，请稍候...");
+        screen_.SetText(L"progressLb", Localisation::Text(Localisation::TextId::InstallingStart));
         screen_.SetProgressValue(0);
     }
     screen_.SelectPage(kWelcomePage);

@@ -1,16 +1,30 @@
 #include "app/main_window/prompts.h"
 
-#include "ui/core/multi_language.h"
+#include "app/localisation/ui_texts.h"
 
 namespace Prompts {
 namespace {
-constexpr int32_t kLowDiskSpaceTextId = 104;
+
+using Localisation::Text;
+using Localisation::TextId;
+
+Prompt Notice(const wchar_t* layout, std::wstring text) {
+    return {layout, std::move(text), Text(TextId::PromptNotice)};
 }
 
-Prompt LowDiskSpace() {
-    std::wstring text = SkinUI::GetMultiLanguageString(kLowDiskSpaceTextId).value_or(L"");
-    if (text.empty()) text = L"磁盘空间不足，安装至少需要1GB可用空间，请清理磁盘或选择其他安装位置";
-    return {L"MessageBox2Wnd.xml", text, kCaptionNotice};
+}  // namespace
+
+Prompt ProductRunning() { return Notice(L"MessageBox1Wnd.xml", Text(TextId::ProductRunning)); }
+Prompt InvalidFolder() { return Notice(L"MessageBox2Wnd.xml", Text(TextId::InvalidFolder)); }
+Prompt LowDiskSpace() { return Notice(L"MessageBox2Wnd.xml", Text(TextId::LowDiskSpace)); }
+Prompt PoorNetwork() { return Notice(L"MessageBox2Wnd.xml", Text(TextId::PoorNetwork)); }
+
+Prompt InstallFailed(const std::wstring& packageText) {
+    return Notice(L"MessageBox2Wnd.xml", packageText.empty() ? Text(TextId::InstallFailed) : packageText);
+}
+
+Prompt PackageMessage(const std::wstring& text) {
+    return {L"MessageBox1Wnd.xml", text, Text(TextId::PromptMessage)};
 }
 
 }  // namespace Prompts

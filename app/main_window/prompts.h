@@ -1,6 +1,6 @@
 #pragma once
 // The installer's prompts: which skin layout shows them and with which text and
-// caption (none = the layout's own).
+// caption (none = the layout's own), in the chosen language.
 #include <optional>
 #include <string>
 
@@ -16,27 +16,20 @@ inline constexpr int kOk = 0;
 inline constexpr int kCancel = 1;
 inline constexpr int kClosed = 2;
 
-inline constexpr wchar_t kCaptionNotice[] = L"温馨提示";
-
-inline Prompt ProductRunning() {
-    return {L"MessageBox1Wnd.xml", L"安装程序检测到Vantorel\r\n正在运行，请退出程序后再安装", kCaptionNotice};
-}
+Prompt ProductRunning();
 // "打开软件" (cancel) or "安装最新版本" (ok).
 inline Prompt AlreadyInstalled() { return {L"InstalledPathTipWnd.xml", std::nullopt, std::nullopt}; }
-inline Prompt InvalidFolder() { return {L"MessageBox2Wnd.xml", L"无效路径", kCaptionNotice}; }
+Prompt InvalidFolder();
 // The skin's text 104 when it has one; a prompt without any text would leave the user
 // guessing why nothing starts.
 Prompt LowDiskSpace();
-inline Prompt PoorNetwork() {
-    return {L"MessageBox2Wnd.xml", L"当前网络环境较差，请在网络通畅时进行安装", kCaptionNotice};
-}
+Prompt PoorNetwork();
 // "是" (ok) or "否" (cancel).
 inline Prompt QuitConfirmation() { return {L"ExitTipWnd.xml", std::nullopt, std::nullopt}; }
 // "重新安装" (ok) or "稍后再试" (cancel).
 inline Prompt DownloadFailed() { return {L"NetworkTipWnd.xml", std::nullopt, std::nullopt}; }
-inline Prompt InstallFailed(const std::wstring& packageText) {
-    return {L"MessageBox2Wnd.xml", packageText.empty() ? L"安装失败" : packageText, kCaptionNotice};
-}
-inline Prompt PackageMessage(const std::wstring& text) { return {L"MessageBox1Wnd.xml", text, L"消息"}; }
+// The package's own words when it gave any.
+Prompt InstallFailed(const std::wstring& packageText);
+Prompt PackageMessage(const std::wstring& text);
 
 }  // namespace Prompts

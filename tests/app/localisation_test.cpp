@@ -24,8 +24,8 @@ TEST(LanguageListTest, DisplayLanguages) {
         {1033, 0},  {1028, 2},  {1057, 3},  {1055, 4},  {1031, 5},  {1036, 6},  {1034, 7},
         {2058, 7},  {3082, 7},  {20490, 7}, {1046, 8},  {1041, 9},  {1042, 10}, {1045, 11},
         {1043, 12}, {2067, 12}, {1040, 13},
-        {2052, 0},   // Simplified Chinese is not listed
-        {2070, 0},   // nor Portuguese (Portugal)
+        {2052, 1},   // Simplified Chinese reads Simplified Chinese, not English
+        {2070, 8},   // Portuguese (Portugal) its own language
         {21514, 0},  // Spanish, sub-language 21: beyond the twenty
         {0x000A, 0}, // Spanish without a sub-language
         {2057, 0},   // English (United Kingdom)

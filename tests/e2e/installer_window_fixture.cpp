@@ -90,6 +90,8 @@ void InstallerWindow::ForgetInstall() { ::RegDeleteTreeW(HKEY_CURRENT_USER, Util
 fs::path InstallerWindow::RecordPreviousInstall(bool withProduct) {
     const fs::path previous = temp_.Path() / L"previous";
     fs::create_directories(previous);
+    // Its language decides the window's (the tests read Chinese texts).
+    std::ofstream(previous / L"config.ini", std::ios::binary) << "[Install]\r\nLanguage=zh-CN\r\n";
     if (withProduct) fs::copy_file(TestSupport::BinFolder() / L"demo_product.exe", previous / L"Vantorel.exe");
     Utils::WriteRegString(L"InstallPath", previous.wstring());
     return previous;

@@ -46,7 +46,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
     static void ForgetInstall();
-    // Records a previous install in a folder of its own: its path.
+    // Records a previous install in a folder of its own, in Chinese (its config.ini): its
+    // path.
     std::filesystem::path RecordPreviousInstall(bool withProduct = false);
 
     void StartInstaller(const std::wstring& arguments);

@@ -1,8 +1,8 @@
 // Every layout built by the framework with the installer's control classes in a real
 // window on the virtual display, at its own size: the controls the window code looks up
-// exist with their classes, and on every page each shown control lies inside the window,
-// clear of its neighbours, with its text fitting in the face the skin names (WenQuanYi
-// Micro Hei under Wine).
+// exist with their classes, and on every page, in every language of the skin's language
+// file, each shown control lies inside the window, clear of its neighbours, with its text
+// fitting in the face the skin names (WenQuanYi Micro Hei under Wine).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -12,8 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "app/localisation/language_list.h"
+#include "app/localisation/localisation.h"
+#include "app/localisation/ui_texts.h"
 #include "tests/skin/shipped_skin.h"
 #include "tests/ui/test_window.h"
+#include "ui/controls/combo.h"
 #include "ui/controls/control_classes.h"
 #include "ui/controls/label.h"
 #include "ui/controls/sequence_controls.h"
@@ -120,6 +124,11 @@ private:
         EXPECT_TRUE(pos.left >= 0 && pos.top >= 0 && pos.right <= size_.cx && pos.bottom <= size_.cy)
             << pos.left << "," << pos.top << "," << pos.right << "," << pos.bottom;
         if (auto* label = dynamic_cast<CLabelUI*>(control)) CheckTextFits(*label, dc);
+        // A combo box's items show in its list window, and each of them on its face.
+        if (auto* combo = dynamic_cast<SkinUI::CComboUI*>(control)) {
+            for (int i = 0; i < combo->GetCount(); ++i) CheckTextFits(*combo, combo->GetItemAt(i)->GetText(), dc);
+            return;
+        }
         auto* container = static_cast<SkinUI::IContainerUI*>(control->GetInterface(L"IContainer"));
         if (container == nullptr) return;
         std::vector<CControlUI*> shown;
@@ -136,9 +145,13 @@ private:
         for (CControlUI* child : shown) CheckControl(child, dc);
     }
 
-    void CheckTextFits(CLabelUI& label, HDC dc) {
-        const std::wstring text = label.GetText();
+    void CheckTextFits(CLabelUI& label, HDC dc) { CheckTextFits(label, label.GetText(), dc); }
+
+    // The text as drawn in the label's face: references resolved, inside its padding.
+    void CheckTextFits(CLabelUI& label, const std::wstring& written, HDC dc) {
+        const std::wstring text = SkinUI::ResolveTextReferences(written);
         if (text.empty()) return;
+        EXPECT_EQ(text.find(L"%{"), std::wstring::npos) << "a text the language file lacks: " << Narrow(text);
         const RECT pos = label.GetPos();
         const RECT padding = label.GetTextPadding();
         const int width = pos.right - pos.left - padding.left - padding.right;
@@ -166,6 +179,7 @@ TEST_F(BuiltLayout, MainWindowHasItsControlsWithTheirClasses) {
         {L"installDirEdit", L"Edit"},        {L"chDirBtn", L"Button"},          {L"createDSCb", L"CheckBox"},
         {L"createQSCb", L"CheckBox"},        {L"customeInstallBtn", L"Button"}, {L"progressAnLb", L"SequenceLabel"},
         {L"progressLb", L"Label"},           {L"installPrg", L"Progress"},      {L"openProduceBtn", L"Button"},
+        {L"languageCombo", L"Combo"},        {L"lbLanguage", L"Label"},         {L"lbInstallPath", L"Label"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Narrow(c.name));
@@ -177,13 +191,45 @@ TEST_F(BuiltLayout, MainWindowHasItsControlsWithTheirClasses) {
     EXPECT_FALSE(SkinUI::GetMultiLanguageString(104).value_or(L"").empty());
 }
 
-TEST_F(BuiltLayout, EveryMainPageFitsTheWindow) {
-    CControlUI* root = Show(L"MainWnd.xml");
+// The same layouts in each language of the skin's language file, as the window shows
+// them after choosing it: the texts of that language, the labels the window fits to
+// their texts fitted.
+class BuiltLayoutInLanguage : public BuiltLayout, public testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        BuiltLayout::SetUp();
+        ASSERT_EQ(Localisation::ApplyLanguage(GetParam(), L""), GetParam()) << "the skin has no readable language file";
+    }
+
+    CControlUI* ShowMainWindow() {
+        CControlUI* root = Show(L"MainWnd.xml");
+        if (root == nullptr) return nullptr;
+        // As the window does on every change of language.
+        for (const wchar_t* name : {L"lbLanguage", L"lbInstallPath", L"backBtn"}) {
+            auto* label = Find<CLabelUI>(name);
+            EXPECT_NE(label, nullptr) << Narrow(name);
+            if (label != nullptr) label->FitWidthToText();
+        }
+        if (auto* combo = Find<SkinUI::CComboUI>(L"languageCombo")) combo->SelectItem(GetParam(), false);
+        return root;
+    }
+
+    static std::wstring Text(Localisation::TextId id) { return Localisation::Text(id); }
+};
+
+TEST_P(BuiltLayoutInLanguage, EveryMainPageFitsTheWindow) {
+    CControlUI* root = ShowMainWindow();
     ASSERT_NE(root, nullptr);
     auto* pages = Find<SkinUI::CTabLayoutUI>(L"mainTabLt");
     auto* titles = Find<SkinUI::CTabLayoutUI>(L"titleTabLt");
     ASSERT_NE(pages, nullptr);
     ASSERT_NE(titles, nullptr);
+    // The longest line the progress label gets: the patient wording at 100 percent.
+    std::wstring longestProgress = Text(Localisation::TextId::InstallingPatience);
+    longestProgress.replace(longestProgress.find(L"%d"), 2, L"100");
+    for (size_t at = longestProgress.find(L"%%"); at != std::wstring::npos; at = longestProgress.find(L"%%", at + 1)) {
+        longestProgress.erase(at, 1);
+    }
     // The title page each main page shows, as the window switches them.
     const int titlePage[] = {1, 1, 1, 2};
     for (int page = 0; page < 4; ++page) {
@@ -192,43 +238,49 @@ TEST_F(BuiltLayout, EveryMainPageFitsTheWindow) {
         titles->SelectItem(titlePage[page], false);
         Find<CControlUI>(L"titleGrpCtn")->SetVisible(page != 2);
         Find<CControlUI>(L"backBtn")->SetVisible(page == 1);
-        // The longest texts the window puts into its labels.
-        Find<CControlUI>(L"progressLb")->SetText(L"正在安装中:100%，请耐心等待...");
+        Find<CControlUI>(L"progressLb")->SetText(longestProgress);
         Find<CControlUI>(L"tipLbl")->SetVisible(page == 0);
         Relayout();
         CheckShownControls(root);
     }
 }
 
-TEST_F(BuiltLayout, EveryPromptFitsItsTexts) {
-    // The installer builds its main window first; its layout registers text 104.
-    ASSERT_NE(Show(L"MainWnd.xml"), nullptr);
-    const std::wstring lowDiskSpace = SkinUI::GetMultiLanguageString(104).value_or(L"");
+TEST_P(BuiltLayoutInLanguage, EveryPromptFitsItsTexts) {
+    // The installer builds its main window first.
+    ASSERT_NE(ShowMainWindow(), nullptr);
+    using Localisation::TextId;
+    const std::wstring notice = Text(TextId::PromptNotice);
     const struct {
         const wchar_t* file;
-        const wchar_t* caption;  // null: the layout's own
-        const wchar_t* text;
+        std::wstring caption;  // empty: the layout's own
+        std::wstring text;
     } cases[] = {
-        {L"MessageBox1Wnd.xml", L"温馨提示", L"安装程序检测到Vantorel\r\n正在运行，请退出程序后再安装"},
-        {L"MessageBox1Wnd.xml", L"消息", L"安装包请求显示的一条消息，长度与安装程序自己的提示相当"},
-        {L"MessageBox2Wnd.xml", L"温馨提示", L"当前网络环境较差，请在网络通畅时进行安装"},
-        {L"MessageBox2Wnd.xml", L"温馨提示", nullptr},  // the low-disk-space text of the main layout
-        {L"MessageBox2Wnd.xml", L"温馨提示", L"无效路径"},
-        {L"InstalledPathTipWnd.xml", nullptr, nullptr},
-        {L"NetworkTipWnd.xml", nullptr, nullptr},
-        {L"exitTipWnd.xml", nullptr, nullptr},
+        {L"MessageBox1Wnd.xml", notice, Text(TextId::ProductRunning)},
+        {L"MessageBox1Wnd.xml", Text(TextId::PromptMessage), L"安装包请求显示的一条消息，长度与安装程序自己的提示相当"},
+        {L"MessageBox2Wnd.xml", notice, Text(TextId::PoorNetwork)},
+        {L"MessageBox2Wnd.xml", notice, Text(TextId::LowDiskSpace)},
+        {L"MessageBox2Wnd.xml", notice, Text(TextId::InvalidFolder)},
+        {L"MessageBox2Wnd.xml", notice, Text(TextId::InstallFailed)},
+        {L"InstalledPathTipWnd.xml", L"", L""},
+        {L"NetworkTipWnd.xml", L"", L""},
+        {L"exitTipWnd.xml", L"", L""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Narrow(c.file));
         CControlUI* root = Show(c.file);
         ASSERT_NE(root, nullptr);
-        if (c.caption != nullptr) Find<CControlUI>(L"captionLbl")->SetText(c.caption);
-        if (auto* text = Find<CControlUI>(L"textLbl")) {
-            text->SetText(c.text != nullptr ? c.text : lowDiskSpace);
-        }
+        if (!c.caption.empty()) Find<CControlUI>(L"captionLbl")->SetText(c.caption);
+        if (auto* text = Find<CControlUI>(L"textLbl")) text->SetText(c.text);
         Relayout();
         CheckShownControls(root);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, BuiltLayoutInLanguage, testing::Range(0, Localisation::kLanguageCount),
+                         [](const testing::TestParamInfo<int>& info) {
+                             std::string code(Localisation::kLanguageCodes[static_cast<size_t>(info.param)]);
+                             code.erase(code.find('-'), 1);  // test names take letters and digits only
+                             return code;
+                         });
 
 }  // namespace

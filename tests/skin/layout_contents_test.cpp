@@ -1,12 +1,16 @@
 // What the window code relies on in the layouts: the names it looks up, their classes,
-// texts and first states, where they sit, and the window attributes.
+// texts (as a Chinese user reads them through the language file) and first states,
+// where they sit, and the window attributes.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <set>
 #include <string>
 
+#include "app/localisation/language_list.h"
+#include "app/localisation/localisation.h"
 #include "tests/skin/shipped_skin.h"
+#include "ui/core/multi_language.h"
 #include "ui/core/value_grammar.h"
 
 namespace {
@@ -30,16 +34,35 @@ bool ShownWithin(const Layout& layout, const LayoutElement& element, const Layou
     return true;
 }
 
+constexpr int kChinese = 1;
+
+// A control's text as shown: its %{number} references looked up in the language file's
+// texts of the language applied.
+std::wstring ShownText(const LayoutElement& element) {
+    return SkinUI::ResolveTextReferences(element.AttributeOr(L"text"));
+}
+
 bool HasElementWithText(const Layout& layout, const LayoutElement& within, const std::wstring& text) {
     for (const LayoutElement* element : layout.Descendants(within)) {
-        if (element->Attribute(L"text") == text) return true;
+        if (element->Attribute(L"text") && ShownText(*element) == text) return true;
     }
     return false;
 }
 
-class MainLayout : public testing::Test {
+// The texts of one language in the string table for the test's length.
+class LanguageApplied : public testing::Test {
 protected:
     void SetUp() override {
+        SkinTest::ShippedSkin();
+        ASSERT_EQ(Localisation::ApplyLanguage(kChinese, L""), kChinese);
+    }
+    void TearDown() override { SkinUI::ClearMultiLanguageStrings(); }
+};
+
+class MainLayout : public LanguageApplied {
+protected:
+    void SetUp() override {
+        LanguageApplied::SetUp();
         auto loaded = Layout::Load(L"MainWnd.xml");
         ASSERT_TRUE(loaded.has_value());
         layout_ = std::move(*loaded);
@@ -94,7 +117,7 @@ TEST_F(MainLayout, NamedControlsHaveTheirClassesTextsAndFirstStates) {
             EXPECT_TRUE(layout_.IsInside(*element, Page(static_cast<size_t>(c.page))));
         }
         if (c.text) {
-            EXPECT_EQ(element->AttributeOr(L"text"), *c.text);
+            EXPECT_EQ(ShownText(*element), *c.text);
         }
         const LayoutElement& shownFrom = c.page == kTitle ? layout_.Root() : Page(static_cast<size_t>(c.page));
         EXPECT_EQ(ShownWithin(layout_, *element, shownFrom), c.visible);
@@ -149,7 +172,7 @@ TEST_F(MainLayout, FinishedPageSaysSoAndOffersTheProduct) {
 
 TEST_F(MainLayout, LacksTheControlsTheWindowOnlyUsesWhenPresent) {
     for (const wchar_t* name : {L"serviceCb", L"ableftBtn", L"abrightBtn", L"finishedLbl", L"softNameLbl",
-                                L"installLogo", L"languageCombo", L"bTitleLbl1", L"bTitleLbl2", L"bTitleLbl3"}) {
+                                L"installLogo", L"bTitleLbl1", L"bTitleLbl2", L"bTitleLbl3"}) {
         SCOPED_TRACE(Narrow(name));
         EXPECT_EQ(layout_.Named(name), nullptr);
     }
@@ -231,7 +254,33 @@ int FontSize(const Layout& layout, const LayoutElement& control) {
     return 0;
 }
 
-TEST(PromptLayouts, NamesTextsAndTheControlsEachPromptMustNotHave) {
+// The welcome page lets the user pick the language: its combo box lists the fourteen
+// languages in the order of the language numbers, each in its own name, beside a label
+// the window fits to its text.
+TEST_F(MainLayout, WelcomePageListsTheLanguagesInTheirOrder) {
+    const LayoutElement* combo = layout_.Named(L"languageCombo");
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->className, L"Combo");
+    EXPECT_TRUE(layout_.IsInside(*combo, Page(0)));
+    EXPECT_TRUE(ShownWithin(layout_, *combo, Page(0)));
+    const LayoutElement* label = layout_.Named(L"lbLanguage");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->parent, combo->parent);
+    const wchar_t* const ownNames[] = {L"English", L"简体中文", L"繁體中文", L"Bahasa Indonesia", L"Türkçe",
+                                       L"Deutsch", L"Français", L"Español", L"Português", L"日本語",
+                                       L"한국어", L"Polski", L"Nederlands", L"Italiano"};
+    ASSERT_EQ(combo->children.size(), static_cast<size_t>(Localisation::kLanguageCount));
+    for (size_t i = 0; i < combo->children.size(); ++i) {
+        const LayoutElement& item = ChildAt(layout_, *combo, i);
+        const std::string_view code = Localisation::kLanguageCodes[i];
+        SCOPED_TRACE(std::string(code));
+        EXPECT_EQ(item.className, L"ListLabelElement");
+        EXPECT_EQ(item.AttributeOr(L"name"), L"language_" + std::wstring(code.begin(), code.end()));
+        EXPECT_EQ(item.AttributeOr(L"text"), ownNames[i]);
+    }
+}
+
+TEST_F(LanguageApplied, PromptLayoutsHaveTheirNamesTextsAndNoControlsTheyMustNotHave) {
     struct Control {
         const wchar_t* name;
         const wchar_t* className;
@@ -267,7 +316,7 @@ TEST(PromptLayouts, NamesTextsAndTheControlsEachPromptMustNotHave) {
             ASSERT_NE(element, nullptr);
             EXPECT_EQ(element->className, control.className);
             if (control.text) {
-                EXPECT_EQ(element->AttributeOr(L"text"), control.text);
+                EXPECT_EQ(ShownText(*element), control.text);
             }
         }
         for (const wchar_t* text : c.texts) {

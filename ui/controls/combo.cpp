@@ -222,6 +222,7 @@ bool CComboUI::HandleDroppedKey(WPARAM key) {
 
 void CComboUI::TypeAhead(wchar_t character) {
     if (character < L' ') return;  // Enter, Escape, Backspace: no letters
+    if (character == L' ' && typed_.empty()) return;  // the space that opened the list
     const ULONGLONG now = ::GetTickCount64();
     if (now - lastTypedAt_ > kTypeAheadPauseMs) typed_.clear();
     lastTypedAt_ = now;
