@@ -32,6 +32,12 @@ using TestSupport::ScopedInternetSettings;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
+
 // Whether any text inside the JSON value (records as the collector decoded them) holds part.
 bool AnyTextContains(const Json::Value& value, const std::string& part) {
     if (value.isString()) return Contains(value.asString(), part);
@@ -95,9 +101,11 @@ TEST_F(ProxyConsole, ManualProxyCarriesTheDownloadAndTheReports) {
         const ConsoleRun run = E2eTests::RunConsoleProgram(runner.Program(), Arguments(url, downloadType));
         ASSERT_EQ(run.exitCode, 0u) << run.output;
         const std::string origin = OriginOf(url);
-        EXPECT_TRUE(Contains(run.output, "proxy for " + origin + ": " + proxy.OpenProxy() + ", then direct (manual proxy)"))
-            << run.output;
+        // Worked out once for the host, however many requests went there.
+        const std::string decision = "proxy for " + origin + ": " + proxy.OpenProxy() + ", then direct (manual proxy)\n";
+        EXPECT_EQ(Occurrences(run.output, decision), 1u) << run.output;
         const std::string log = proxy.OpenLog();
+        EXPECT_GT(Occurrences(log, origin + "/files/"), 1u) << log;
         EXPECT_TRUE(Contains(log, "HEAD " + origin + "/files/")) << log;
         EXPECT_TRUE(Contains(log, "GET " + origin + "/files/")) << log;
         EXPECT_TRUE(Contains(log, "POST " + collector.UploadUrl())) << log;
@@ -177,10 +185,13 @@ TEST_F(ProxyConsole, ProxyAskingForCredentials) {
     const std::string collectorHost = OriginOf(Utils::MultiByteToWide(collector.UploadUrl(), CP_UTF8)).substr(7);
     const std::wstring url = PublishPackage(UniqueName());
     const std::string origin = OriginOf(url);
-    {
-        // The reports go direct, so the collector hears about the refusal.
+    // The reports go direct, so the collector hears about the refusal.
+    for (const int downloadType : {0, 3}) {
+        SCOPED_TRACE(testing::Message() << "DownloadType " << downloadType);
+        ForgetInstall();
+        collector.Reset();
         const ScopedInternetSettings settings(InternetSettings{false, "", proxy.BasicProxy(), collectorHost});
-        const ConsoleRun run = E2eTests::RunConsoleProgram(runner.Program(), Arguments(url, 0));
+        const ConsoleRun run = E2eTests::RunConsoleProgram(runner.Program(), Arguments(url, downloadType));
         EXPECT_EQ(run.exitCode, 1u) << run.output;
         const std::wstring refusal = L"代理服务器" + Utils::MultiByteToWide(proxy.BasicProxy(), CP_UTF8) + L"拒绝了请求，状态码=407";
         ASSERT_NE(run.Find(1004), nullptr) << run.output;
