@@ -57,7 +57,8 @@ ProxyService::ProxyService()
     const std::string script = VANTOREL_PROXY_SERVICE_SCRIPT;
     StartHostProgram(VANTOREL_PYTHON3, std::wstring(script.begin(), script.end()) + L" --port " +
                                            std::to_wstring(controlPort_) + L" --open-port " + std::to_wstring(openPort_) +
-                                           L" --basic-port " + std::to_wstring(basicPort_) + L" --idle-timeout 300");
+                                           L" --basic-port " + std::to_wstring(basicPort_) + L" --dead-port " +
+                                           std::to_wstring(deadPort_) + L" --idle-timeout 300");
     if (!WaitUntilAnswering(Base() + "/control/ping", 30000)) throw std::runtime_error("the proxy service did not come up");
 }
 

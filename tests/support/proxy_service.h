@@ -17,7 +17,7 @@ public:
     std::string OpenProxy() const;
     std::string BasicProxy() const;
     static constexpr const char* kBasicCredentials = "alice:secret";
-    // A port on which nothing listens: a proxy that is down.
+    // A port the service holds without listening: a proxy that is down.
     std::string DeadProxy() const;
 
     // A page the service serves itself ("pong"): somewhere for a request through a proxy to go.
