@@ -132,6 +132,21 @@ TEST_F(ProxyConsole, HostOnTheBypassListGoesDirect) {
     EXPECT_FALSE(Contains(proxy.OpenLog(), origin)) << proxy.OpenLog();
 }
 
+// Windows programs follow the internet settings, not the proxy variables of a Unix shell
+// (which Wine passes on): with none set, a variable naming a dead proxy changes nothing.
+TEST_F(ProxyConsole, ProxyVariablesOfTheEnvironmentAreIgnored) {
+    ProxyService& proxy = ProxyService::Get();
+    const ScopedInternetSettings settings(InternetSettings{});
+    const std::wstring url = PublishPackage(UniqueName());
+    // Only for the run: this test's own requests to the services honour them.
+    const std::wstring dead = L"http://" + Utils::MultiByteToWide(proxy.DeadProxy(), CP_UTF8);
+    for (const wchar_t* name : {L"http_proxy", L"HTTPS_PROXY", L"ALL_PROXY"}) ::SetEnvironmentVariableW(name, dead.c_str());
+    const ConsoleRun run = Install(url);
+    for (const wchar_t* name : {L"http_proxy", L"HTTPS_PROXY", L"ALL_PROXY"}) ::SetEnvironmentVariableW(name, nullptr);
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_TRUE(Contains(run.output, "proxy for " + OriginOf(url) + ": direct (")) << run.output;
+}
+
 TEST_F(ProxyConsole, PacScriptNamesTheProxy) {
     ProxyService& proxy = ProxyService::Get();
     const std::string pac = proxy.PacUrl("PROXY " + proxy.OpenProxy() + "; DIRECT");
