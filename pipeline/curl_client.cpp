@@ -11,6 +11,7 @@
 #include "pipeline/package_files.h"
 #include "pipeline/part_file.h"
 #include "utils/debug_log.h"
+#include "utils/system_proxy.h"
 #include "utils/tls_trust.h"
 
 using Pipeline::CurlHandle;
@@ -59,6 +60,7 @@ std::wstring CurlClient::GetLocalPath(bool partial) const { return partial ? loc
 int32_t CurlClient::Start() {
     UTILS_LOG(L"CurlClient::Start", __LINE__, L"start download\r\n");
     int32_t result = CURLE_ABORTED_BY_CALLBACK;
+    proxyRefusal_.clear();
     if (!abortRequested_) {
         Probe(Pipeline::RequestUrlBytes(url_));
         result = fileLength_ < kMinimumFileBytes ? kSizeUnknownOrTooSmall : Transfer();
@@ -118,7 +120,7 @@ int32_t CurlClient::Transfer() {
     if (options != 0) return options;
 
     transfer_ = curl;
-    int32_t result = curl_easy_perform(curl);
+    int32_t result = Utils::PerformThroughSystemProxy(curl, realUrl_, &proxyRefusal_);
     transfer_ = nullptr;
     // What arrived is kept for the next attempt even when this one failed; a file that
     // could not take it all is no complete download.
@@ -153,7 +155,7 @@ CurlHandle CurlClient::Head(const std::string& url) {
     if (!handle) return handle;
     int result = Pipeline::FollowRedirects(handle.get()) | SetProbeOptions(handle.get(), url);
     if (result == 0) {
-        result = curl_easy_perform(handle.get());
+        result = Utils::PerformThroughSystemProxy(handle.get(), url, &proxyRefusal_);
         if (result != CURLE_OK) LogResult(L"CurlClient::Head", __LINE__, result);
     }
     LogResult(L"CurlClient::Head", __LINE__, result);
@@ -179,7 +181,7 @@ std::string CurlClient::GetRealUrl_Str(const std::string& url) {
     CurlHandle handle(curl_easy_init());
     if (handle) {
         int result = Pipeline::FollowRedirects(handle.get()) | SetProbeOptions(handle.get(), url);
-        if (result == 0) result = curl_easy_perform(handle.get());
+        if (result == 0) result = Utils::PerformThroughSystemProxy(handle.get(), url, &proxyRefusal_);
         if (result != CURLE_OK) LogResult(L"CurlClient::GetRealUrl_Str", __LINE__, result);
         else realUrl = Pipeline::EffectiveUrl(handle.get());
     }
@@ -192,7 +194,7 @@ double CurlClient::GetDownloadFileLength_Str(const std::string& url) {
     if (!handle) return length;
     int result = SetProbeOptions(handle.get(), url) | curl_easy_setopt(handle.get(), CURLOPT_HEADER, 1L);
     long status = 0;
-    if (result == 0) result = curl_easy_perform(handle.get());
+    if (result == 0) result = Utils::PerformThroughSystemProxy(handle.get(), url, &proxyRefusal_);
     if (result == 0) result = ContentLength(handle.get(), length);
     if (result == 0) result = curl_easy_getinfo(handle.get(), CURLINFO_RESPONSE_CODE, &status);
     LogResult(L"CurlClient::GetDownloadFileLength_Str", __LINE__, result);

@@ -40,6 +40,8 @@ public:
     int64_t LastAttemptBytes() const noexcept { return lastAttemptBytes_; }
     // The final URL after redirects, as the probes found it.
     const std::string& RealUrl() const noexcept { return realUrl_; }
+    // What a refusing proxy answered the last attempt's last request, else "".
+    const std::wstring& ProxyRefusal() const noexcept { return proxyRefusal_; }
     // Makes a running transfer (and any later attempt) end soon; any thread may call it.
     void RequestAbort() noexcept { abortRequested_ = true; }
 
@@ -73,4 +75,5 @@ private:
     int64_t lastProgressTime_ = 0;
     std::atomic<bool> abortRequested_{false};
     std::string realUrl_;
+    std::wstring proxyRefusal_;
 };

@@ -1,6 +1,7 @@
 #include "pipeline/curl_downloader.h"
 
 #include "pipeline/package_files.h"
+#include "pipeline/proxy_refusal.h"
 #include "pipeline/status_callback.h"
 #include "pipeline/retry_budget.h"
 #include "pipeline/url_md5_check.h"
@@ -55,7 +56,7 @@ void CCurlDownloader::dlThreadFun() {
     while (result != 0) {
         budget -= Pipeline::RetryCost(result, client_.LastAttemptBytes() > 0);
         if (budget <= 0) {
-            Send(DL_CODE_FAIL, result, kTag);
+            Send(DL_CODE_FAIL, result, Pipeline::FailureText(kTag, client_.ProxyRefusal()).c_str());
             return;
         }
         UTILS_LOG(L"CCurlDownloader::dlThreadFun", __LINE__, L"CurlDownLoader Code=%d\r\n", result);

@@ -25,6 +25,7 @@
 #include "pipeline/download_installer.h"
 #include "pipeline/status_callback.h"
 #include "utils/code_page.h"
+#include "utils/system_proxy.h"
 
 namespace {
 
@@ -139,6 +140,7 @@ int RunInstall() {
 
 int wmain() {
     if (::curl_global_init(CURL_GLOBAL_ALL) != CURLE_OK) g_InstallerConfig.CurlReady = false;
+    Utils::SetProxyDecisionListener([](const std::wstring& line) { WriteText(line + L"\n"); });
     // As in the installer: the tracker takes the identity the settings have before the
     // switches apply, and its shutdown uploads while libcurl is still there.
     Reports::UsageInit();

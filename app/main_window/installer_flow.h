@@ -80,7 +80,7 @@ private:
     Reports::AbMap Ab() const;
 
     void ShowProgress(int percent);
-    void OnDownloadFailed();
+    void OnDownloadFailed(const std::wstring& failureText);
     void OnInstallSucceeded();
     void OnInstallFailed(const StatusRecord& record);
     void OnRemoverRefused();

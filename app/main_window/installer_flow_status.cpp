@@ -6,6 +6,7 @@
 #include "app/main_window/installer_screen.h"
 #include "app/settings/installer_config.h"
 #include "pipeline/download_installer.h"
+#include "pipeline/proxy_refusal.h"
 #include "pipeline/status_callback.h"
 #include "ui/core/skin_resources.h"
 #include "utils/folders.h"
@@ -28,7 +29,7 @@ void InstallerFlow::OnStatus(const StatusRecord& record) {
         ShowProgress(InstallProgress::DownloadPercent(record.value, scale));
         break;
     case DL_CODE_FAIL:
-        OnDownloadFailed();
+        OnDownloadFailed(record.text);
         break;
     case IST_CODE_PROGRESS:
         ShowProgress(installShare_.Next(record.value, scale));
@@ -57,8 +58,8 @@ void InstallerFlow::ShowProgress(int percent) {
     screen_.SetProgressValue(percent);
 }
 
-void InstallerFlow::OnDownloadFailed() {
-    switch (screen_.ShowPrompt(Prompts::DownloadFailed())) {
+void InstallerFlow::OnDownloadFailed(const std::wstring& failureText) {
+    switch (screen_.ShowPrompt(Prompts::DownloadFailed(Pipeline::ProxyRefusalOf(failureText)))) {
     case Prompts::kOk:
         if (startPage_ == kCustomPage) {
             TryStartInstall(GetCustomInstallDir(), screen_.IsSelected(L"createDSCb"),

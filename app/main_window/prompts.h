@@ -32,8 +32,13 @@ inline Prompt PoorNetwork() {
 }
 // "是" (ok) or "否" (cancel).
 inline Prompt QuitConfirmation() { return {L"ExitTipWnd.xml", std::nullopt, std::nullopt}; }
-// "重新安装" (ok) or "稍后再试" (cancel).
-inline Prompt DownloadFailed() { return {L"NetworkTipWnd.xml", std::nullopt, std::nullopt}; }
+// "重新安装" (ok) or "稍后再试" (cancel). A proxy that refused the download is named
+// instead of the layout's text about a poor network, which would send the user looking
+// in the wrong place.
+inline Prompt DownloadFailed(const std::wstring& proxyRefusal) {
+    if (proxyRefusal.empty()) return {L"NetworkTipWnd.xml", std::nullopt, std::nullopt};
+    return {L"NetworkTipWnd.xml", proxyRefusal + L"，请检查代理设置后重试", std::nullopt};
+}
 inline Prompt InstallFailed(const std::wstring& packageText) {
     return {L"MessageBox2Wnd.xml", packageText.empty() ? L"安装失败" : packageText, kCaptionNotice};
 }

@@ -66,14 +66,15 @@ protected:
         ASSERT_EQ(screen.page, InstallerFlow::kProgressPage);
     }
     // The pipeline's own reports up to its download failure, handled in order as the
-    // window handles its posted messages.
-    void HandleReportsUntilTheDownloadFails() {
+    // window handles its posted messages; the failure's text replaced when one is given.
+    void HandleReportsUntilTheDownloadFails(const wchar_t* failureText = nullptr) {
         std::vector<StatusRecord> records;
         ASSERT_TRUE(WaitFor([&] {
             const std::lock_guard lock(screen.queuedLock);
             records = screen.posted;
             return !records.empty() && records.back().code == DL_CODE_FAIL;
         }));
+        if (failureText) records.back().text = failureText;
         for (const StatusRecord& record : records) flow.OnStatus(record);
     }
 
@@ -378,6 +379,29 @@ TEST_F(FlowTest, DownloadFailureAnswers) {
         EXPECT_EQ(screen.page, c.startPage) << c.name;
         EXPECT_TRUE(screen.closes.empty()) << c.name;  // no previous install
         screen.selected[L"createDSCb"] = true;
+    }
+}
+
+// A download a proxy refused says so in the network prompt; any other failure keeps the
+// layout's own text about the network.
+TEST_F(FlowTest, DownloadFailurePromptNamesARefusingProxy) {
+    struct Case {
+        const wchar_t* failureText;
+        const wchar_t* shown;
+    };
+    const Case cases[] = {
+        {L"LibCurl", L"<layout's>"},
+        {L"LibCurl；代理服务器127.0.0.1:3128拒绝了请求，状态码=407", L"代理服务器127.0.0.1:3128拒绝了请求，状态码=407，请检查代理设置后重试"},
+    };
+    Start();
+    for (const Case& c : cases) {
+        StartAttemptFrom(InstallerFlow::kWelcomePage);
+        ClearRecords();
+        screen.answers = {Prompts::kCancel};
+        HandleReportsUntilTheDownloadFails(c.failureText);
+        ASSERT_EQ(screen.prompts.size(), 1u);
+        EXPECT_EQ(screen.prompts[0].layout, L"NetworkTipWnd.xml");
+        EXPECT_EQ(screen.prompts[0].text, c.shown);
     }
 }
 

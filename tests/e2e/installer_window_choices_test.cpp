@@ -16,6 +16,8 @@
 #include "tests/e2e/reporting_program_copy.h"
 #include "tests/pipeline/download_service.h"
 #include "tests/support/host_programs.h"
+#include "tests/support/internet_settings.h"
+#include "tests/support/proxy_service.h"
 #include "utils/code_page.h"
 #include "utils/md5.h"
 #include "utils/text_helpers.h"
@@ -139,6 +141,24 @@ TEST_F(InstallerChoices, RetryAfterAFailedDownloadKeepsTheCustomFolderAndBoxes) 
     const std::string commandLine = ReadText(fs::path(folder) / kPackageCommandLine);
     EXPECT_NE(commandLine.find("-dsc=false -ssc=true"), std::string::npos) << commandLine;
     CloseFinishedWindow();
+}
+
+// Behind a proxy that wants a password the user never gave, the network prompt names the
+// proxy and its 407 instead of blaming the network; "稍后再试" goes back to the start.
+TEST_F(InstallerChoices, RefusingProxyIsNamedInTheNetworkPrompt) {
+    const TestSupport::ProxyService& proxy = TestSupport::ProxyService::Get();
+    const TestSupport::ScopedInternetSettings settings({false, "", proxy.BasicProxy(), ""});
+    StartInstaller(L"\"-downloadurl=" + PublishPackage("window_proxy.exe", PackageScript("")) + L"\"");
+    Press(kMainWindow, L"立即安装");
+
+    const std::wstring named = L"代理服务器" + Utils::MultiByteToWide(proxy.BasicProxy(), CP_UTF8) +
+                               L"拒绝了请求，状态码=407，请检查代理设置后重试";
+    EXPECT_TRUE(WaitForElement(kNetworkPrompt, named));
+    ClickForReal(kNetworkPrompt, L"稍后再试");
+    EXPECT_TRUE(WaitForElement(kMainWindow, L"立即安装")) << "the welcome page is back";
+    Press(kMainWindow, L"关闭");
+    Press(L"ExitTipWnd", L"是");
+    EXPECT_EQ(WaitForInstallerExit(), std::optional<DWORD>(0));
 }
 
 // "稍后再试": with an earlier install to fall back on the installer ends; without one it
