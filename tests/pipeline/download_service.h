@@ -29,9 +29,15 @@ public:
     std::string TlsUrl(const std::string& route) const;
 
     Package PackageInfo(const std::string& name) const;
+    // How a program the service publishes or signs is signed: as the pinned publisher
+    // (the test signer), not at all, or by an impostor (download_service.py).
+    enum class Signer { Publisher, None, Tampered, SelfSigned, LookAlike };
+
     // Serves bytes a test made as one more package, at "/files/{md5}/NAME" and through
-    // the fault server.
-    Package Publish(const std::string& name, const std::string& bytes);
+    // the fault server. A program is signed first: the installer runs nothing else.
+    Package Publish(const std::string& name, const std::string& bytes, Signer signer = Signer::Publisher);
+    // The bytes of a program, signed.
+    std::string Sign(const std::string& bytes, Signer signer = Signer::Publisher) const;
     // Bytes of a package from the fault server (first..last inclusive).
     std::string PackageBytes(const std::string& name, int64_t first, int64_t last) const;
 
