@@ -70,9 +70,10 @@ std::string PackageBytes(const std::string& script) {
     return FixtureScripts::ReadFile(package);
 }
 
-std::wstring PublishPackage(const std::string& name, const std::string& script) {
+std::wstring PublishPackage(const std::string& name, const std::string& script,
+                            PipelineTests::DownloadService::Signer signer) {
     PipelineTests::DownloadService& service = PipelineTests::DownloadService::Get();
-    service.Publish(name, PackageBytes(script));
+    service.Publish(name, PackageBytes(script), signer);
     return service.WideUrl("/files/{md5}/" + name);
 }
 

@@ -37,6 +37,9 @@ std::string SignQuery(DownloadService::Signer signer) {
     case DownloadService::Signer::Tampered: return "?sign=tampered";
     case DownloadService::Signer::SelfSigned: return "?sign=selfsigned";
     case DownloadService::Signer::LookAlike: return "?sign=lookalike";
+    case DownloadService::Signer::OtherName: return "?sign=othername";
+    case DownloadService::Signer::Intermediate: return "?sign=intermediate";
+    case DownloadService::Signer::LeafIssued: return "?sign=leafissued";
     }
     return "";
 }

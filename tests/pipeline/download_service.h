@@ -29,9 +29,10 @@ public:
     std::string TlsUrl(const std::string& route) const;
 
     Package PackageInfo(const std::string& name) const;
-    // How a program the service publishes or signs is signed: as the pinned publisher
-    // (the test signer), not at all, or by an impostor (download_service.py).
-    enum class Signer { Publisher, None, Tampered, SelfSigned, LookAlike };
+    // How a program the service publishes or signs is signed (download_service.py): as
+    // the pinned publisher (the test signer, or the publisher's name through an
+    // intermediate CA of the test CA), not at all, or by an impostor.
+    enum class Signer { Publisher, Intermediate, None, Tampered, SelfSigned, LookAlike, OtherName, LeafIssued };
 
     // Serves bytes a test made as one more package, at "/files/{md5}/NAME" and through
     // the fault server. A program is signed first: the installer runs nothing else.

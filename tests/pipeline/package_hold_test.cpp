@@ -48,6 +48,8 @@ TEST(PackageHold, OnlyThePinnedPublishersPackageStarts) {
         {"changed after signing", Signer::Tampered, TRUST_E_BAD_DIGEST},
         {"self-signed with the publisher's name", Signer::SelfSigned, CERT_E_UNTRUSTEDROOT},
         {"look-alike CA with the real CA's name", Signer::LookAlike, CERT_E_UNTRUSTEDROOT},
+        {"someone else the pinned CA vouches for", Signer::OtherName, CERT_E_CN_NO_MATCH},
+        {"the publisher's name, issued by someone else's leaf", Signer::LeafIssued, CERT_E_UNTRUSTEDROOT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,13 +63,20 @@ TEST(PackageHold, OnlyThePinnedPublishersPackageStarts) {
         EXPECT_FALSE(fs::exists(installDir / L"ran")) << "the package ran";
         EXPECT_FALSE(fs::exists(installDir / L"Vantorel.exe"));
     }
-    // The same script, signed by the publisher, runs.
-    TestSupport::TempFolder folder;
-    const fs::path installDir = folder.Path() / L"Vantorel";
-    fs::create_directories(installDir);
-    const fs::path package = FixtureScripts::WritePackage(folder.Path() / L"__Package_Vantorel.exe", kMarkingScript);
-    EXPECT_EQ(RunPackage(package, installDir.wstring()).back(), (Status{INSTALL_SUCCESS, 0.0, L""}));
-    EXPECT_TRUE(fs::exists(installDir / L"ran"));
+    // The same script, signed by the publisher, runs: directly under the pinned CA, or
+    // through an intermediate CA the pinned one issued.
+    for (const Signer publisher : {Signer::Publisher, Signer::Intermediate}) {
+        SCOPED_TRACE(publisher == Signer::Publisher ? "publisher" : "publisher through an intermediate CA");
+        TestSupport::TempFolder folder;
+        const fs::path installDir = folder.Path() / L"Vantorel";
+        fs::create_directories(installDir);
+        const fs::path package =
+            FixtureScripts::WritePackage(folder.Path() / L"__Package_Vantorel.exe", kMarkingScript, 0, publisher);
+        const std::vector<Status> records = RunPackage(package, installDir.wstring());
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(records.back(), (Status{INSTALL_SUCCESS, 0.0, L""}));
+        EXPECT_TRUE(fs::exists(installDir / L"ran"));
+    }
 }
 
 // A local attacker waits until the check has begun (the check must see the genuine
