@@ -102,10 +102,10 @@ void CInstaller::RunPackage() {
     }
     // The file that is checked is the file that runs: it stays held from before the
     // check until the package has ended. Not only until it has started: a setup reads
-    // its payload from its own file while it runs (and under Wine the new process even
-    // opens its program by name after CreateProcess has returned). A package that fails
-    // the check never starts and nothing is recorded for it (2001 would write the
-    // install records).
+    // its payload from its own file while it runs, and a file swapped after the start
+    // would hand the signed program someone else's payload. A package that fails the
+    // check never starts and nothing is recorded for it (2001 would write the install
+    // records).
     Utils::FileHandle held = HoldForRun(runPackagePath_);
     if (!held) {
         // No file to check is no file to start: reported as the failed launch it is.
