@@ -6,6 +6,7 @@
 #include "pipeline/downloader.h"
 #include "pipeline/installer.h"
 #include "pipeline/package_files.h"
+#include "pipeline/run_folder.h"
 #include "pipeline/uninstaller.h"
 #include "pipeline/uninstaller_copy.h"
 #include "utils/debug_log.h"
@@ -45,6 +46,7 @@ CDownloadInstaller::~CDownloadInstaller() {
     downloader_.reset();
     installer_.reset();
     remover_.reset();
+    runFolder_.reset();
 }
 
 void CDownloadInstaller::SetParams(const std::wstring& url, const std::wstring& previousInstallPath,
@@ -64,7 +66,8 @@ void CDownloadInstaller::SetParams(const std::wstring& url, const std::wstring& 
 }
 
 std::wstring CDownloadInstaller::GetPackagePath() const {
-    return installDir_ + L"\\__Package_" + Settings::kAppName + L".exe";
+    if (!runFolder_) return L"";
+    return runFolder_->Path() + L"\\__Package_" + Settings::kAppName + L".exe";
 }
 
 DWORD CDownloadInstaller::FindProcessByName(const std::wstring& exeName) {
@@ -80,6 +83,13 @@ DWORD CDownloadInstaller::FindProcessByName(const std::wstring& exeName) {
 }
 
 void CDownloadInstaller::Start() {
+    // One folder serves every attempt of this run: a retry resumes what the last one left.
+    if (!runFolder_) runFolder_ = Pipeline::RunFolder::Create();
+    if (!runFolder_) {
+        // Without a folder only administrators can write, nothing is downloaded or run.
+        OnDownloadStatus(DL_CODE_FAIL, static_cast<double>(::GetLastError()), L"无法创建安装包的临时文件夹");
+        return;
+    }
     packagePath_ = GetPackagePath();
     UTILS_LOG(L"CDownloadInstaller::Start", __LINE__, L"DL_TYPE=%d\r\n", g_InstallerConfig.DownloadType);
 
@@ -114,7 +124,7 @@ void CDownloadInstaller::Start() {
 }
 
 void CDownloadInstaller::StartRemoval() {
-    const UninstallerCopy copy = PrepareUninstallerCopy(oldUninstallerPath_);
+    const UninstallerCopy copy = PrepareUninstallerCopy(oldUninstallerPath_, runFolder_->Path());
     // The previous remover's worker has ended: it reported the code that ended its run.
     remover_ = std::make_unique<UnInstaller>(
         [this](int32_t code, double value, const wchar_t* text) { OnRemovalStatus(code, value, text); },

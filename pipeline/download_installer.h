@@ -11,6 +11,9 @@
 #include "pipeline/status_callback.h"
 #include "utils/thread.h"
 
+namespace Pipeline {
+class RunFolder;
+}
 class CDownloader;
 class CInstaller;
 class UnInstaller;
@@ -34,7 +37,8 @@ public:
     // InsNew set and an older version to remove) can hold it.
     void Start();
 
-    // installDir + "\__Package_Vantorel.exe"
+    // "__Package_Vantorel.exe" in this run's own folder (see RunFolder); "" before the
+    // first start, or when that folder could not be made.
     std::wstring GetPackagePath() const;
 
     // Id of the first process whose executable file name is exactly exeName, or 0.
@@ -57,6 +61,8 @@ private:
     // deleted before it. One that was just run may need a moment to become deletable.
     void DeletePackageFiles(const std::wstring& packagePath, bool justRun);
 
+    // Made by the first start; everything below lives in it, so it goes last.
+    std::unique_ptr<Pipeline::RunFolder> runFolder_;
     std::unique_ptr<UnInstaller> remover_;
     std::unique_ptr<CDownloader> downloader_;
     std::unique_ptr<CInstaller> installer_;

@@ -80,12 +80,13 @@ std::wstring Switch(const wchar_t* key, const std::wstring& value) {
     return L" " + Quoted(std::wstring(key) + L"=" + value);
 }
 
-std::wstring PublishPackage(const std::string& name, const std::string& script, uint64_t size) {
+std::wstring PublishPackage(const std::string& name, const std::string& script, uint64_t size,
+                           PipelineTests::DownloadService::Signer signer) {
     TestSupport::TempFolder folder;
     const fs::path package = folder.Path() / name;
     EXPECT_TRUE(FixtureOverlay::WriteScripted(TestSupport::BinFolder() / L"fake_package.exe", package, script, size));
     PipelineTests::DownloadService& service = PipelineTests::DownloadService::Get();
-    service.Publish(name, FixtureScripts::ReadFile(package));
+    service.Publish(name, FixtureScripts::ReadFile(package), signer);
     return service.WideUrl("/files/{md5}/" + name);
 }
 

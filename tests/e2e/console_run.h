@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/pipeline/download_service.h"
+
 namespace E2eTests {
 
 inline constexpr uint64_t kPackageSize = 2 * 1024 * 1024;  // above the downloaders' 1 MiB floor
@@ -39,7 +41,8 @@ ConsoleRun RunConsole(const std::wstring& arguments);
 std::wstring Switch(const wchar_t* key, const std::wstring& value);
 
 // A scripted fake package served by the download service; returns its final URL.
-std::wstring PublishPackage(const std::string& name, const std::string& script, uint64_t size = kPackageSize);
+std::wstring PublishPackage(const std::string& name, const std::string& script, uint64_t size = kPackageSize,
+                           PipelineTests::DownloadService::Signer signer = PipelineTests::DownloadService::Signer::Publisher);
 
 // What a real package prints for a good install into folder.
 std::string SuccessfulInstallScript(const std::filesystem::path& folder);

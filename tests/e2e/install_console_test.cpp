@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,12 +30,25 @@ using PipelineTests::DownloadService;
 using TestSupport::Quoted;
 
 using E2eTests::ConsoleRun;
+using E2eTests::kPackageSize;
 using E2eTests::kRunLimitMs;
 using E2eTests::PublishPackage;
 using E2eTests::RunConsole;
 using E2eTests::RunConsoleProgram;
 using E2eTests::SuccessfulInstallScript;
 using E2eTests::Switch;
+
+// The runs' own folders (the package's and the old uninstaller copy's) that exist now.
+std::set<fs::path> RunFolders() {
+    wchar_t windows[MAX_PATH] = {};
+    ::GetSystemWindowsDirectoryW(windows, MAX_PATH);
+    std::set<fs::path> folders;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(fs::path(windows) / L"Temp", error)) {
+        if (entry.path().filename().wstring().rfind(L"Vantorel.", 0) == 0) folders.insert(entry.path());
+    }
+    return folders;
+}
 
 std::wstring RegistryValue(const wchar_t* name) {
     std::wstring value;
@@ -123,6 +138,7 @@ TEST_F(InstallConsole, RemovalFailureStopsTheRun) {
 TEST_F(InstallConsole, DownloadFailureLeavesNoPackage) {
     TestSupport::TempFolder temp;
     const fs::path folder = temp.Path() / L"target";
+    const std::set<fs::path> before = RunFolders();
     const ConsoleRun run = RunConsole(Switch(L"-downloadurl", DownloadService::Get().WideUrl("/files/none/missing.exe")) +
                                       Switch(L"-installdir", folder.wstring()));
     EXPECT_EQ(run.exitCode, 1u) << run.output;
@@ -130,12 +146,14 @@ TEST_F(InstallConsole, DownloadFailureLeavesNoPackage) {
     EXPECT_EQ(run.codes.back().code, 1004) << run.output;
     EXPECT_FALSE(fs::exists(folder / L"__Package_Vantorel.exe"));
     EXPECT_FALSE(fs::exists(folder / L"__Package_Vantorel.exe.part"));
+    EXPECT_EQ(RunFolders(), before) << "the run's folder (with the partial file) was left behind";
     EXPECT_EQ(RegistryValue(L"InstallPath"), L"");
 }
 
 TEST_F(InstallConsole, InstallFailureDeletesThePackage) {
     TestSupport::TempFolder temp;
     const fs::path folder = temp.Path() / L"target";
+    const std::set<fs::path> before = RunFolders();
     const ConsoleRun run = RunConsole(
         Switch(L"-downloadurl", PublishPackage(UniqueName(), "line Progress=0.5\nline Error=disk full\nline State=Fail\nexit 1\n")) +
         Switch(L"-installdir", folder.wstring()));
@@ -144,6 +162,7 @@ TEST_F(InstallConsole, InstallFailureDeletesThePackage) {
     // The runner reports once the package has exited, so its file can go.
     for (int i = 0; i < 50 && fs::exists(folder / L"__Package_Vantorel.exe"); ++i) ::Sleep(100);
     EXPECT_FALSE(fs::exists(folder / L"__Package_Vantorel.exe"));
+    EXPECT_EQ(RunFolders(), before) << "the run's folder (with the package) was left behind";
     EXPECT_EQ(RegistryValue(L"InstallPath"), L"");
 }
 
@@ -169,11 +188,13 @@ TEST_F(InstallConsole, NoPackageFileIsLeftWhenTheRunEnds) {
         TestSupport::TempFolder temp;
         const fs::path folder = temp.Path() / L"target";
         const std::string name = UniqueName() + std::to_string(&c - cases) + ".exe";
+        const std::set<fs::path> before = RunFolders();
         const ConsoleRun run =
             RunConsole(Switch(L"-downloadurl", PublishPackage(name, c.script)) + Switch(L"-installdir", folder.wstring()));
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
         EXPECT_EQ(run.Sequence(), c.sequence) << run.output;
         EXPECT_FALSE(fs::exists(folder / L"__Package_Vantorel.exe")) << run.output;
+        EXPECT_EQ(RunFolders(), before) << "the run's folder (with the package) was left behind";
     }
 }
 
@@ -418,6 +439,35 @@ TEST_F(InstallConsole, FailedDownloadReportsItsReasons) {
     const std::string& last = reasons.back();
     EXPECT_EQ(last.rfind("1.code=", 0), 0u) << last;
     EXPECT_NE(last.find("；4.缓存读写权限=可读；5.服务器连接状态code="), std::string::npos) << last;
+}
+
+// A package the publisher did not sign never starts: the runner says why, in the words
+// the user would see, exits 1 with nothing recorded, and the usage report has the reason.
+TEST_F(InstallConsole, AnUnsignedPackageIsRefusedAndReported) {
+    AnalyticsTests::CollectorProcess collector;
+    const E2eTests::ReportingProgramCopy runner(L"VantorelPipeline.exe", collector.UploadUrl());
+    TestSupport::TempFolder temp;
+    const fs::path folder = temp.Path() / L"Vantorel";
+    const std::wstring url =
+        PublishPackage(UniqueName(), "mark ran\n" + SuccessfulInstallScript(folder), kPackageSize, DownloadService::Signer::None);
+    const ConsoleRun run =
+        RunConsoleProgram(runner.Program(), Switch(L"-downloadurl", url) + Switch(L"-installdir", folder.wstring()));
+    EXPECT_EQ(run.exitCode, 1u) << run.output;
+    EXPECT_EQ(run.Sequence(), "1001 1003 2004") << run.output;
+    ASSERT_NE(run.Find(2004), nullptr) << run.output;
+    EXPECT_NE(run.Find(2004)->text.find(L"签名"), std::wstring::npos) << run.output;
+    EXPECT_FALSE(fs::exists(folder / L"ran")) << "the package ran";
+    EXPECT_FALSE(fs::exists(folder / L"set.ini")) << "an install was recorded";
+    EXPECT_EQ(RegistryValue(L"InstallPath"), L"");
+
+    std::string reason;
+    for (const Json::Value& upload : collector.Uploads()) {
+        for (const Json::Value& record : upload["records"]) {
+            if (record["properties"]["qm_task_name"] == "安装失败原因") reason = record["properties"]["qm_reason"].asString();
+        }
+    }
+    EXPECT_NE(reason.find("签名"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("1.code=-2146762496"), std::string::npos) << "TRUST_E_NOSIGNATURE: " << reason;
 }
 
 }  // namespace

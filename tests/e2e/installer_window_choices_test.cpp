@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "pipeline/installer.h"
 #include "tests/analytics/collector_process.h"
 #include "tests/e2e/installer_window_fixture.h"
 #include "tests/e2e/reporting_program_copy.h"
@@ -123,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
 // prompt asks); "重新安装" starts again from the custom page's folder and boxes.
 TEST_F(InstallerChoices, RetryAfterAFailedDownloadKeepsTheCustomFolderAndBoxes) {
     PipelineTests::DownloadService& service = PipelineTests::DownloadService::Get();
-    const std::string package = PackageBytes(PackageScript(""));
+    // Signed now, so that the URL can carry the digest of what will be served.
+    const std::string package = service.Sign(PackageBytes(PackageScript("")));
     StartInstaller(L"\"-downloadurl=" + service.WideUrl("/files/" + Utils::Md5Hex(package) + "/window_retry.exe") +
                    L"\"");
     Press(kMainWindow, L"自定义安装");
@@ -133,7 +135,7 @@ TEST_F(InstallerChoices, RetryAfterAFailedDownloadKeepsTheCustomFolderAndBoxes) 
     Press(kMainWindow, L"立即安装");
 
     ASSERT_TRUE(WaitForElement(kNetworkPrompt, L"重新安装"));
-    service.Publish("window_retry.exe", package);
+    service.Publish("window_retry.exe", package, PipelineTests::DownloadService::Signer::None);
     ClickForReal(kNetworkPrompt, L"重新安装");
 
     const std::wstring folder = WaitForInstall();
@@ -215,6 +217,29 @@ TEST_F(InstallerChoices, InstallFailureShowsThePackagesTextAndKeepsTheBarBelowTh
     ClickForReal(kNoticePrompt, L"关闭");
     EXPECT_TRUE(WaitForElement(kMainWindow, L"立即安装")) << "the welcome page is back";
     EXPECT_TRUE(RegistryValue(L"InstallPath").empty());
+    ::PostMessageW(MainWindow(), WM_CLOSE, 1, 0);
+    EXPECT_EQ(WaitForInstallerExit(), std::optional<DWORD>(0));
+}
+
+// A package the pinned publisher did not sign never starts: the user is told it could
+// not be verified (the package prompt, not the network one), and the welcome page returns
+// with nothing installed.
+TEST_F(InstallerChoices, AnUnsignedPackageIsRefusedWithItsOwnText) {
+    const std::wstring url = PublishPackage("window_unsigned.exe", PackageScript(""),
+                                            PipelineTests::DownloadService::Signer::None);
+    StartInstaller(L"\"-downloadurl=" + url + L"\"");
+    Press(kMainWindow, L"立即安装");
+
+    const std::string refusal = Utf8(kUnverifiedPackageText);
+    ASSERT_TRUE(WaitForElementWhere(
+        kNoticePrompt, [&](const ElementLine& line) { return Field(line, "name") == refusal; }, refusal));
+    EXPECT_NE(refusal.find(Utf8(L"签名")), std::string::npos);
+    EXPECT_EQ(::FindWindowW(L"NetworkTipWnd", nullptr), nullptr) << "the network prompt was shown";
+
+    ClickForReal(kNoticePrompt, L"关闭");
+    EXPECT_TRUE(WaitForElement(kMainWindow, L"立即安装")) << "the welcome page is back";
+    EXPECT_TRUE(RegistryValue(L"InstallPath").empty());
+    EXPECT_FALSE(ProductRunning());
     ::PostMessageW(MainWindow(), WM_CLOSE, 1, 0);
     EXPECT_EQ(WaitForInstallerExit(), std::optional<DWORD>(0));
 }
