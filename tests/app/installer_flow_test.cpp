@@ -17,6 +17,7 @@
 #include "tests/support/test_files.h"
 #include "tests/support/test_processes.h"
 #include "ui/core/multi_language.h"
+#include "ui/core/skin_resources.h"
 #include "utils/registry.h"
 
 namespace {
@@ -317,6 +318,33 @@ TEST_F(FlowTest, SuccessShowsTheFinishedPageAndStartsItsTimers) {
     flow.Notify(L"timer", L"winCtn", 11);
     EXPECT_EQ(screen.closes, std::vector<int>{1});
     EXPECT_TRUE(screen.timers.empty());
+}
+
+// The finished bar's picture is taken when the skin holds it; one planted in the
+// current folder (the elevated installer's Downloads folder) never counts.
+TEST_F(FlowTest, TheFinishedBarPictureComesFromTheSkinOnly) {
+    const fs::path picture = fs::path(L"res") / L"mainWnd" / L"installPrg3.png";
+    const TestSupport::TempFolder planted;
+    fs::create_directories((planted.Path() / picture).parent_path());
+    std::ofstream(planted.Path() / picture, std::ios::binary) << "\x89PNG";
+    const fs::path previousFolder = fs::current_path();
+    fs::current_path(planted.Path());
+
+    struct Case { const char* name; std::wstring skinFolder; std::wstring expected; };
+    const Case cases[] = {
+        {"only in the current folder", L"", L""},
+        {"in the skin's folder", planted.Path().wstring(), picture.wstring()},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SkinUI::SetResourcePath(c.skinFolder);
+        screen.progressForeImage.clear();
+        screen.SelectPage(InstallerFlow::kProgressPage);
+        Status(INSTALL_SUCCESS, 1.0);
+        EXPECT_EQ(screen.progressForeImage, c.expected) << c.name;
+    }
+    SkinUI::SetResourcePath(L"");
+    fs::current_path(previousFolder);
 }
 
 TEST_F(FlowTest, ProductOpensByItsStartupStyle) {
