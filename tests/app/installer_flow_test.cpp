@@ -208,6 +208,23 @@ TEST_F(FlowTest, RefusedAttempts) {
     EXPECT_TRUE(screen.closes.empty());
 }
 
+// The download address (from the settings file or a switch) must be a web address:
+// the user is told so, and nothing starts.
+TEST_F(FlowTest, ADownloadAddressThatIsNoWebAddressIsRefused) {
+    Start();
+    for (const wchar_t* url : {L"file:///C:/Users/Public/Downloads/setup.exe", L"FILE://server/share/setup.exe",
+                               L"ftp://127.0.0.1/setup.exe", L"\\\\server\\share\\setup.exe"}) {
+        g_InstallerConfig.DownloadUrl = url;
+        ClearRecords();
+        EXPECT_FALSE(flow.TryStartInstall((temp.Path() / L"attempt").wstring(), true, true));
+        ASSERT_EQ(screen.prompts.size(), 1u);
+        EXPECT_EQ(screen.prompts[0].layout, L"MessageBox2Wnd.xml");
+        EXPECT_EQ(screen.prompts[0].text, L"下载地址无效：只能使用以 http:// 或 https:// 开头的地址");
+        EXPECT_EQ(screen.prompts[0].caption, L"温馨提示");
+        EXPECT_EQ(screen.installs, (std::vector<std::pair<bool, bool>>{{false, false}}));
+    }
+}
+
 TEST_F(FlowTest, AttemptGoesAheadAtOnceOrAfterTheNetworkCheck) {
     Start();
     const std::wstring folder = (temp.Path() / L"目标").wstring();
