@@ -216,6 +216,7 @@ int32_t CMTCurlDownloader::downloadExe(DownloadPartNode& node) {
     options |= curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, Pipeline::kConnectTimeoutSeconds);
     options |= Pipeline::LimitStalls(curl);
     options |= Utils::RequireTrustedServer(curl, node.url);
+    options |= Pipeline::AllowWebSchemesOnly(curl, node.url);
     options |= Pipeline::UseLargeReceiveBuffer(curl);
     options |= curl_easy_setopt(curl, CURLOPT_RANGE, range.c_str());
     if (options != 0) return node.state = options;
@@ -228,7 +229,13 @@ int32_t CMTCurlDownloader::downloadExe(DownloadPartNode& node) {
         UTILS_LOG(L"CMTCurlDownloader::downloadExe", __LINE__, L"curl_easy_cleanup\r\n");
     }
     curl_easy_reset(curl);
-    if (result == CURLE_OK && !node.file.Close()) return node.state = CURLE_WRITE_ERROR;
+    // The answer ran on past the range (it announced none, or a longer one) and was cut
+    // at its end: the part is whole.
+    const bool partFull = node.start > node.end;
+    if ((result == CURLE_OK || (result == CURLE_WRITE_ERROR && partFull)) && !node.file.Close()) {
+        return node.state = CURLE_WRITE_ERROR;
+    }
+    if (result == CURLE_WRITE_ERROR && partFull) return node.state = CURLE_OK;
     return node.state = result;
 }
 

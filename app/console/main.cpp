@@ -89,6 +89,8 @@ const wchar_t* RefusalText(InstallRun::Refusal refusal) {
         return L"refused: the install folder cannot be created: ";
     case InstallRun::Refusal::LowDiskSpace:
         return L"refused: less than 1 GiB is free on the drive of ";
+    case InstallRun::Refusal::NotAWebAddress:
+        return L"refused: the download address is no http:// or https:// address: ";
     case InstallRun::Refusal::None:
         break;
     }
@@ -106,11 +108,15 @@ int RunInstall() {
                                     ? requestedFolder->second
                                     : InstallRun::DefaultInstallDir(state, flags);
 
-    const InstallRun::Refusal refusal = InstallRun::CheckMachine(folder, g_InstallerConfig.InsNew);
+    const InstallRun::Refusal refusal =
+        InstallRun::CheckMachine(folder, g_InstallerConfig.InsNew, g_InstallerConfig.DownloadUrl);
     if (refusal != InstallRun::Refusal::None) {
         const bool namesFolder = refusal == InstallRun::Refusal::InvalidFolder ||
                                  refusal == InstallRun::Refusal::LowDiskSpace;
-        WriteText(RefusalText(refusal) + (namesFolder ? folder : std::wstring()) + L"\n");
+        const std::wstring& subject = namesFolder ? folder
+                                      : refusal == InstallRun::Refusal::NotAWebAddress ? g_InstallerConfig.DownloadUrl
+                                                                                       : std::wstring();
+        WriteText(RefusalText(refusal) + subject + L"\n");
         return 1;
     }
     state.InstallDir = folder;

@@ -10,6 +10,7 @@
 #include "app/settings/installer_config.h"
 #include "pipeline/download_installer.h"
 #include "pipeline/status_callback.h"
+#include "pipeline/web_url.h"
 #include "utils/accounts.h"
 #include "utils/folders.h"
 #include "utils/hard_disk_manager.h"
@@ -94,7 +95,8 @@ std::wstring DefaultInstallDir(const InstallState& state, const AdminFlags& flag
     return JoinFolder(base, Settings::kAppName);
 }
 
-Refusal CheckMachine(const std::wstring& folder, bool insNew) {
+Refusal CheckMachine(const std::wstring& folder, bool insNew, const std::wstring& downloadUrl) {
+    if (!Pipeline::IsWebUrl(downloadUrl)) return Refusal::NotAWebAddress;
     if (!insNew && CDownloadInstaller::FindProcessByName(L"Vantorel_un_asa.exe") != 0) {
         return Refusal::RemoverRunning;
     }

@@ -86,8 +86,12 @@ void InstallerFlow::InitWindow() {
 bool InstallerFlow::TryStartInstall(const std::wstring& folder, bool createDesktopShortcut,
                                     bool createStartShortcut) {
     using InstallRun::Refusal;
-    const Refusal refusal = InstallRun::CheckMachine(folder, g_InstallerConfig.InsNew);
+    const Refusal refusal = InstallRun::CheckMachine(folder, g_InstallerConfig.InsNew, g_InstallerConfig.DownloadUrl);
     switch (refusal) {
+    case Refusal::NotAWebAddress:
+        screen_.ShowPrompt(Prompts::NotAWebAddress());
+        screen_.SendInstall(false, false);
+        return false;
     case Refusal::RemoverRunning:
         screen_.ShowPrompt(Prompts::ProductRunning());
         if (hasInstalledPath_) screen_.CloseWith(1);

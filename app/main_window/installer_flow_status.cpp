@@ -80,8 +80,9 @@ void InstallerFlow::OnDownloadFailed(const std::wstring& failureText) {
 
 void InstallerFlow::OnInstallSucceeded() {
     screen_.SetProgressValue(100);
-    // Only a picture on disk beside the program counts, not one in the skin.
-    if (Utils::IsExistingFile(SkinUI::GetResourcePath() + kFinishedBarImage)) {
+    // Taken only when the skin holds it: a file planted beside the program (in
+    // Downloads) would be decoded by the elevated process.
+    if (SkinUI::ReadSkinFile(kFinishedBarImage).ok) {
         screen_.SetProgressForeImage(kFinishedBarImage);
     }
     if (screen_.HasControl(L"softNameLbl")) {

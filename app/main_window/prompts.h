@@ -27,6 +27,10 @@ inline Prompt InvalidFolder() { return {L"MessageBox2Wnd.xml", L"无效路径", 
 // The skin's text 104 when it has one; a prompt without any text would leave the user
 // guessing why nothing starts.
 Prompt LowDiskSpace();
+// The download address from the configuration file or a switch is no web address.
+inline Prompt NotAWebAddress() {
+    return {L"MessageBox2Wnd.xml", L"下载地址无效：只能使用以 http:// 或 https:// 开头的地址", kCaptionNotice};
+}
 inline Prompt PoorNetwork() {
     return {L"MessageBox2Wnd.xml", L"当前网络环境较差，请在网络通畅时进行安装", kCaptionNotice};
 }

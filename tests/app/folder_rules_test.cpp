@@ -58,7 +58,7 @@ TEST(FolderRulesTest, OnlyFullPathsThatCanBeCreatedAreInstallFolders) {
         {"a file in the way", file + L"\\Vantorel", InstallRun::Refusal::InvalidFolder},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(InstallRun::CheckMachine(c.folder, true), c.refusal) << c.name;
+        EXPECT_EQ(InstallRun::CheckMachine(c.folder, true, L"https://example.com/software/467"), c.refusal) << c.name;
     }
 }
 

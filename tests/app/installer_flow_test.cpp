@@ -17,6 +17,7 @@
 #include "tests/support/test_files.h"
 #include "tests/support/test_processes.h"
 #include "ui/core/multi_language.h"
+#include "ui/core/skin_resources.h"
 #include "utils/registry.h"
 
 namespace {
@@ -208,6 +209,23 @@ TEST_F(FlowTest, RefusedAttempts) {
     EXPECT_TRUE(screen.closes.empty());
 }
 
+// The download address (from the settings file or a switch) must be a web address:
+// the user is told so, and nothing starts.
+TEST_F(FlowTest, ADownloadAddressThatIsNoWebAddressIsRefused) {
+    Start();
+    for (const wchar_t* url : {L"file:///C:/Users/Public/Downloads/setup.exe", L"FILE://server/share/setup.exe",
+                               L"ftp://127.0.0.1/setup.exe", L"\\\\server\\share\\setup.exe"}) {
+        g_InstallerConfig.DownloadUrl = url;
+        ClearRecords();
+        EXPECT_FALSE(flow.TryStartInstall((temp.Path() / L"attempt").wstring(), true, true));
+        ASSERT_EQ(screen.prompts.size(), 1u);
+        EXPECT_EQ(screen.prompts[0].layout, L"MessageBox2Wnd.xml");
+        EXPECT_EQ(screen.prompts[0].text, L"下载地址无效：只能使用以 http:// 或 https:// 开头的地址");
+        EXPECT_EQ(screen.prompts[0].caption, L"温馨提示");
+        EXPECT_EQ(screen.installs, (std::vector<std::pair<bool, bool>>{{false, false}}));
+    }
+}
+
 TEST_F(FlowTest, AttemptGoesAheadAtOnceOrAfterTheNetworkCheck) {
     Start();
     const std::wstring folder = (temp.Path() / L"目标").wstring();
@@ -318,6 +336,33 @@ TEST_F(FlowTest, SuccessShowsTheFinishedPageAndStartsItsTimers) {
     flow.Notify(L"timer", L"winCtn", 11);
     EXPECT_EQ(screen.closes, std::vector<int>{1});
     EXPECT_TRUE(screen.timers.empty());
+}
+
+// The finished bar's picture is taken when the skin holds it; one planted in the
+// current folder (the elevated installer's Downloads folder) never counts.
+TEST_F(FlowTest, TheFinishedBarPictureComesFromTheSkinOnly) {
+    const fs::path picture = fs::path(L"res") / L"mainWnd" / L"installPrg3.png";
+    const TestSupport::TempFolder planted;
+    fs::create_directories((planted.Path() / picture).parent_path());
+    std::ofstream(planted.Path() / picture, std::ios::binary) << "\x89PNG";
+    const fs::path previousFolder = fs::current_path();
+    fs::current_path(planted.Path());
+
+    struct Case { const char* name; std::wstring skinFolder; std::wstring expected; };
+    const Case cases[] = {
+        {"only in the current folder", L"", L""},
+        {"in the skin's folder", planted.Path().wstring(), picture.wstring()},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SkinUI::SetResourcePath(c.skinFolder);
+        screen.progressForeImage.clear();
+        screen.SelectPage(InstallerFlow::kProgressPage);
+        Status(INSTALL_SUCCESS, 1.0);
+        EXPECT_EQ(screen.progressForeImage, c.expected) << c.name;
+    }
+    SkinUI::SetResourcePath(L"");
+    fs::current_path(previousFolder);
 }
 
 TEST_F(FlowTest, ProductOpensByItsStartupStyle) {

@@ -316,6 +316,25 @@ TEST_F(InstallConsole, FolderThatCannotBeCreatedIsRefused) {
     EXPECT_TRUE(run.codes.empty()) << run.output;
 }
 
+// Only web addresses are downloaded: a "file://" switch would run whatever file it names.
+TEST_F(InstallConsole, ADownloadAddressThatIsNoWebAddressIsRefused) {
+    TestSupport::TempFolder temp;
+    const fs::path planted = temp.WriteFile(L"planted.exe", "MZ");
+    std::wstring fileUrl = L"file:///" + planted.wstring();
+    for (wchar_t& c : fileUrl) {
+        if (c == L'\\') c = L'/';
+    }
+    for (const std::wstring& url : {fileUrl, std::wstring(L"ftp://127.0.0.1:9/pkg")}) {
+        const ConsoleRun run =
+            RunConsole(Switch(L"-downloadurl", url) + Switch(L"-installdir", (temp.Path() / L"Vantorel").wstring()));
+        EXPECT_EQ(run.exitCode, 1u);
+        EXPECT_NE(run.output.find("refused: the download address is no http:// or https:// address: "),
+                  std::string::npos)
+            << run.output;
+        EXPECT_TRUE(run.codes.empty()) << run.output;
+    }
+}
+
 TEST_F(InstallConsole, RunningProductIsRefusedUnlessInsNew) {
     TestSupport::TempFolder temp;
     const fs::path product = temp.Path() / L"Vantorel.exe";

@@ -24,6 +24,7 @@ struct TlsRow {
     std::unique_ptr<CDownloader> (*make)(StatusCallback, const std::wstring&, const std::wstring&);
     const wchar_t* refused;
     const wchar_t* trusted;
+    const wchar_t* downgraded;  // a trusted server that redirects to plain http
 };
 
 template <typename Downloader>
@@ -35,8 +36,9 @@ void PrintTo(const TlsRow& row, std::ostream* out) { *out << row.name; }
 
 const TlsRow kTlsRows[] = {
     {"SingleConnection", &Make<CCurlDownloader>, LR"(1001(1,"") 1004(-998,"LibCurl"))",
-     LR"(1001(1,"") 1003(0,"LibCurl"))"},
-    {"MultiPart", &Make<CMTCurlDownloader>, LR"(1001(1,"") 1004(0,"LibCurl"))", LR"(1001(1,"") 1003(0,"LibCurl"))"},
+     LR"(1001(1,"") 1003(0,"LibCurl"))", LR"(1001(1,"") 1004(1,"LibCurl"))"},
+    {"MultiPart", &Make<CMTCurlDownloader>, LR"(1001(1,"") 1004(0,"LibCurl"))", LR"(1001(1,"") 1003(0,"LibCurl"))",
+     LR"(1001(1,"") 1004(0,"LibCurl"))"},
 };
 
 class SelfSignedServer : public testing::TestWithParam<TlsRow> {
@@ -69,6 +71,16 @@ TEST_P(SelfSignedServer, IsAcceptedOnceTrusted) {
     bool packageWritten = false;
     EXPECT_EQ(GetParam().trusted, Run("/software/pkg", &packageWritten));
     EXPECT_TRUE(packageWritten);
+}
+
+// A download that began over TLS never continues in the clear: whoever sits on the
+// path could then answer with any package.
+TEST_P(SelfSignedServer, ARedirectFromHttpsToHttpIsRefused) {
+    TrustedRoot trusted(DownloadService::Get().TlsCertificatePem());
+    ASSERT_TRUE(trusted.Added());
+    bool packageWritten = true;
+    EXPECT_EQ(GetParam().downgraded, Run("/downgrade/pkg", &packageWritten));
+    EXPECT_FALSE(packageWritten);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tls, SelfSignedServer, testing::ValuesIn(kTlsRows),
