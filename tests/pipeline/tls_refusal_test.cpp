@@ -76,7 +76,7 @@ TEST_P(SelfSignedServer, IsAcceptedOnceTrusted) {
 // A download that began over TLS never continues in the clear: whoever sits on the
 // path could then answer with any package.
 TEST_P(SelfSignedServer, ARedirectFromHttpsToHttpIsRefused) {
-    TrustedRoot trusted(DownloadService::Get().TlsCertificatePem());
+    TestSupport::TrustedRoot trusted(DownloadService::Get().TlsCertificatePem());
     ASSERT_TRUE(trusted.Added());
     bool packageWritten = true;
     EXPECT_EQ(GetParam().downgraded, Run("/downgrade/pkg", &packageWritten));
