@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/install_run/install_run.h"
 #include "app/install_run/status_record.h"
@@ -18,6 +19,8 @@
 #include "app/install_state/install_state.h"
 #include "app/localisation/localisation.h"
 #include "app/main_window/install_progress.h"
+#include "app/main_window/prompts.h"
+#include "app/main_window/status_mailbox.h"
 #include "app/reports/usage_reports.h"
 #include "utils/thread.h"
 
@@ -26,7 +29,7 @@ class InstallerScreen;
 
 class InstallerFlow : private Localisation::LanguageControls {
 public:
-    static constexpr UINT kStatusMessage = WM_USER + 1000;   // 2024, a StatusRecord in lParam
+    static constexpr UINT kStatusMessage = StatusMailbox::kStatusMessage;
     static constexpr UINT kLaunchReportMessage = WM_USER + 200;  // 1224, from other processes
     static constexpr uint32_t kBringToFrontTimer = 10;
     static constexpr uint32_t kCloseTimer = 11;
@@ -47,13 +50,15 @@ public:
     // (at once, or after the network check). True when the attempt went ahead.
     bool TryStartInstall(const std::wstring& folder, bool createDesktopShortcut, bool createStartShortcut);
 
-    // Notifications by type and sender name; wParam as sent.
+    // Notifications by type and sender name; wParam as sent. "install" and "checknet"
+    // that arrive while a prompt asks wait until it has its answer.
     void Notify(std::wstring_view type, std::wstring_view sender, WPARAM wParam);
     // A "click"; false when the flow has no reaction and the window's base should act.
     bool OnClick(std::wstring_view sender);
     // True when the message is consumed (WM_CLOSE during the install).
     bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    // One status report, on the window's thread, in the order the pipeline sent them.
+    // One status report, on the window's thread, in the order the pipeline sent them;
+    // one that arrives while a prompt asks waits until it has its answer.
     void OnStatus(const StatusRecord& record);
 
     std::wstring GetDefaultInstallDir();
@@ -79,6 +84,15 @@ private:
     void StartNetworkCheck();
     Reports::AbMap Ab() const;
 
+    // Every prompt goes through here. The prompt's own message loop goes on dispatching
+    // the window's messages; whatever would start or change an install meanwhile is held
+    // back and queued again once the outermost prompt has its answer, so the caller acts
+    // on the answer first (a "是" to quitting closes before any install could start).
+    int Ask(const Prompt& prompt);
+    void RequeueHeldBack();
+    // Closes the window (WM_CLOSE with 1); nothing held back starts after this.
+    void CloseWindow();
+
     void ShowProgress(int percent);
     void OnDownloadFailed();
     void OnInstallSucceeded();
@@ -96,8 +110,15 @@ private:
     InstallProgress::InstallShare installShare_;
     int startPage_ = kWelcomePage;
     bool hasInstalledPath_ = false;
-    std::wstring abValue_ = L"IN";
+    int openPrompts_ = 0;
+    bool closing_ = false;
+    struct HeldBack {
+        std::wstring type;  // "install", "checknet", or empty for a status report
+        WPARAM wParam = 0;
+        StatusRecord record;
+    };
+    std::vector<HeldBack> heldBack_;
     // The task reports (launch, download timing, success, failure reasons), shared with
-    // the console runner.
+    // the console runner; it keeps the run's "AB" value.
     InstallRun::UsageStatusReports usageReports_;
 };

@@ -19,8 +19,11 @@ constexpr size_t kShortestStartUrl = 6;
 }  // namespace
 
 void InstallerFlow::OnStatus(const StatusRecord& record) {
+    if (openPrompts_ > 0) {
+        heldBack_.push_back({L"", 0, record});
+        return;
+    }
     InstallRun::RecordStatus(state_, report_, record.code, record.value, record.text);
-    if (record.code == DL_CODE_START && !usageReports_.IsLaunchReported()) abValue_ = g_InstallerConfig.AbValue;
     usageReports_.OnStatus(record.code, record.value, record.text, pipeline_ ? pipeline_->GetPackagePath() : L"");
     const double scale = InstallProgress::EffectiveDownloadScale(g_InstallerConfig.DownloadScale);
     switch (record.code) {
@@ -40,7 +43,7 @@ void InstallerFlow::OnStatus(const StatusRecord& record) {
         OnInstallFailed(record);
         break;
     case IST_CODE_MESSAGE:
-        screen_.ShowPrompt(Prompts::PackageMessage(record.text));
+        Ask(Prompts::PackageMessage(record.text));
         break;
     case UNIST_CODE_FAIL:
     case UNIST_CODE_ERROR:
@@ -58,7 +61,7 @@ void InstallerFlow::ShowProgress(int percent) {
 }
 
 void InstallerFlow::OnDownloadFailed() {
-    switch (screen_.ShowPrompt(Prompts::DownloadFailed())) {
+    switch (Ask(Prompts::DownloadFailed())) {
     case Prompts::kOk:
         if (startPage_ == kCustomPage) {
             TryStartInstall(GetCustomInstallDir(), screen_.IsSelected(L"createDSCb"),
@@ -68,7 +71,7 @@ void InstallerFlow::OnDownloadFailed() {
         }
         break;
     case Prompts::kCancel:
-        if (hasInstalledPath_) screen_.CloseWith(1);
+        if (hasInstalledPath_) CloseWindow();
         break;
     default:
         break;
@@ -109,7 +112,7 @@ void InstallerFlow::OpenProduct() {
 }
 
 void InstallerFlow::OnInstallFailed(const StatusRecord& record) {
-    screen_.ShowPrompt(Prompts::InstallFailed(record.text));
+    Ask(Prompts::InstallFailed(record.text));
     if (screen_.ProgressValue() >= kInstallShareStart) {
         screen_.SetText(L"progressLb", L"正在安装中:0%，请稍候...");
         screen_.SetProgressValue(0);
@@ -118,7 +121,7 @@ void InstallerFlow::OnInstallFailed(const StatusRecord& record) {
 }
 
 void InstallerFlow::OnRemoverRefused() {
-    screen_.ShowPrompt(Prompts::ProductRunning());
+    Ask(Prompts::ProductRunning());
     screen_.SelectPage(startPage_);
-    if (hasInstalledPath_) screen_.CloseWith(1);
+    if (hasInstalledPath_) CloseWindow();
 }

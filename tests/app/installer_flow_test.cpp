@@ -381,6 +381,66 @@ TEST_F(FlowTest, DownloadFailureAnswers) {
     }
 }
 
+// A prompt runs its own message loop, which goes on delivering the window's queued
+// notifications and reports: an attempt's "install" must not start the install behind
+// the quit prompt (whose "是" would then be swallowed by the progress page), nor a report
+// change the page, before the user has answered.
+TEST_F(FlowTest, NothingStartsWhileAPromptAsks) {
+    struct Case { const char* name; int answer; bool closes; int pageAfter; };
+    const Case cases[] = {
+        {"yes: the window closes and the attempt never starts", Prompts::kOk, true, InstallerFlow::kWelcomePage},
+        {"no: the attempt held back goes ahead after the answer", Prompts::kCancel, false,
+         InstallerFlow::kProgressPage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingScreen screen;
+        InstallerFlow flow{screen};
+        screen.flow = &flow;
+        flow.InitWindow();
+        ASSERT_TRUE(flow.TryStartInstall((temp.Path() / L"asked").wstring(), true, true));
+        screen.installs.clear();
+        screen.answers = {c.answer};
+        screen.whileAsking = [&] {
+            flow.Notify(L"install", L"winCtn", 1);
+            flow.OnStatus({DL_CODE_PROGRESS, 0.5, L""});
+        };
+        EXPECT_TRUE(flow.OnClick(L"closebtn"));
+        EXPECT_EQ(screen.page, InstallerFlow::kWelcomePage);
+        EXPECT_EQ(screen.texts[L"progressLb"], L"");
+        EXPECT_EQ(screen.closes, c.closes ? std::vector<int>{1} : std::vector<int>{});
+        // Queued again, behind the answer's own reaction.
+        ASSERT_EQ(screen.installs, (std::vector<std::pair<bool, bool>>{{true, true}}));
+        {
+            const std::lock_guard lock(screen.queuedLock);
+            ASSERT_EQ(screen.posted.size(), 1u);
+            EXPECT_EQ(screen.posted[0].code, DL_CODE_PROGRESS);
+        }
+        flow.Notify(L"install", L"winCtn", 1);
+        EXPECT_EQ(screen.page, c.pageAfter);
+    }
+}
+
+// Task events carry "IN" until the first download start that finds the launch
+// unreported; from then on the configured value.
+TEST(TaskEventsAbValue, InUntilTheFirstDownloadStartThatReportsTheLaunch) {
+    struct Case { const char* name; bool launchReportedBefore; const wchar_t* after; };
+    const Case cases[] = {
+        {"the download start reports the launch", false, L"B"},
+        {"the launch was reported by another process first", true, L"IN"},
+    };
+    for (const Case& c : cases) {
+        InstallRun::UsageStatusReports reports(L"IN", L"B");
+        EXPECT_EQ(reports.AbValue(), L"IN") << c.name;
+        if (c.launchReportedBefore) reports.ReportLaunch();
+        EXPECT_EQ(reports.AbValue(), L"IN") << c.name;
+        reports.OnStatus(DL_CODE_START, 0.0, L"", L"");
+        EXPECT_EQ(reports.AbValue(), c.after) << c.name;
+        reports.OnStatus(DL_CODE_START, 0.0, L"", L"");  // a retry changes nothing
+        EXPECT_EQ(reports.AbValue(), c.after) << c.name;
+    }
+}
+
 TEST_F(FlowTest, SecondInstallNotificationDuringTheInstallIsIgnored) {
     Start();
     StartAttemptFrom(InstallerFlow::kCustomPage);

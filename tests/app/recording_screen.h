@@ -3,10 +3,12 @@
 // answered from a queue), timers, "install" notifications and closes. Selecting a page
 // raises "tabselect" at once, as the tab layout does.
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/install_run/status_record.h"
@@ -35,6 +37,9 @@ public:
     std::wstring progressForeImage;
     std::set<std::wstring, std::less<>> animating;
     std::deque<int> answers;  // prompt answers; 1 when the queue is empty
+    // Runs inside the next prompt, as the window's messages are dispatched by a prompt's
+    // own message loop.
+    std::function<void()> whileAsking;
     std::vector<ShownPrompt> prompts;
     std::vector<int> closes;
     std::map<uint32_t, uint32_t> timers;
@@ -87,6 +92,7 @@ public:
     void SelectComboIndex(std::wstring_view, int) override {}
     int ShowPrompt(const Prompt& prompt) override {
         prompts.push_back({prompt.layout, prompt.text.value_or(L"<layout's>"), prompt.caption.value_or(L"<layout's>")});
+        if (whileAsking) std::exchange(whileAsking, nullptr)();
         if (answers.empty()) return 1;
         const int answer = answers.front();
         answers.pop_front();
