@@ -285,6 +285,8 @@ void InstallerFlow::OnTimer(uint32_t id) {
     } else if (id == kCloseTimer) {
         CloseWindow();
         screen_.StopTimer(kCloseTimer);
+    } else if (id == kDownloadDetailTimer) {
+        ShowDownloadDetail();
     }
 }
 

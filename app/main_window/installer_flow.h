@@ -18,6 +18,7 @@
 #include "app/install_run/usage_status_reports.h"
 #include "app/install_state/install_state.h"
 #include "app/localisation/localisation.h"
+#include "app/main_window/download_meter.h"
 #include "app/main_window/install_progress.h"
 #include "app/main_window/prompts.h"
 #include "app/main_window/status_mailbox.h"
@@ -33,6 +34,9 @@ public:
     static constexpr UINT kLaunchReportMessage = WM_USER + 200;  // 1224, from other processes
     static constexpr uint32_t kBringToFrontTimer = 10;
     static constexpr uint32_t kCloseTimer = 11;
+    // Refreshes the download's detail line, so that a stall shows without a report.
+    static constexpr uint32_t kDownloadDetailTimer = 12;
+    static constexpr uint32_t kDownloadDetailPeriodMs = 1000;
 
     enum Page { kWelcomePage = 0, kCustomPage = 1, kProgressPage = 2, kFinishedPage = 3 };
 
@@ -94,6 +98,11 @@ private:
     void CloseWindow();
 
     void ShowProgress(int percent);
+    // The line under the bar: sizes, speed and time left, or that the connection waits
+    // (the animation pauses meanwhile); empty outside the download.
+    void StartDownloadDetail();
+    void ShowDownloadDetail();
+    void EndDownloadDetail();
     void OnDownloadFailed();
     void OnInstallSucceeded();
     void OnInstallFailed(const StatusRecord& record);
@@ -108,6 +117,8 @@ private:
     std::unique_ptr<CDownloadInstaller> pipeline_;
     std::unique_ptr<Utils::Thread> networkCheck_;
     InstallProgress::InstallShare installShare_;
+    InstallProgress::DownloadMeter downloadMeter_;
+    bool animationPaused_ = false;
     int startPage_ = kWelcomePage;
     bool hasInstalledPath_ = false;
     int openPrompts_ = 0;

@@ -15,6 +15,8 @@ namespace {
 constexpr int kInstallShareStart = 70;
 constexpr wchar_t kFinishedBarImage[] = L"res\\mainWnd\\installPrg3.png";
 constexpr size_t kShortestStartUrl = 6;
+constexpr wchar_t kDetailLabel[] = L"progressDetailLb";
+constexpr wchar_t kAnimation[] = L"progressAnLb";
 
 }  // namespace
 
@@ -27,10 +29,21 @@ void InstallerFlow::OnStatus(const StatusRecord& record) {
     usageReports_.OnStatus(record.code, record.value, record.text, pipeline_ ? pipeline_->GetPackagePath() : L"");
     const double scale = InstallProgress::EffectiveDownloadScale(g_InstallerConfig.DownloadScale);
     switch (record.code) {
+    case DL_CODE_START:
+        StartDownloadDetail();
+        break;
     case DL_CODE_PROGRESS:
         ShowProgress(InstallProgress::DownloadPercent(record.value, scale));
+        if (const auto counts = InstallProgress::ParseByteCounts(record.text)) {
+            downloadMeter_.OnBytes(screen_.NowMs(), *counts);
+            ShowDownloadDetail();
+        }
+        break;
+    case DL_CODE_SUCCESS:
+        EndDownloadDetail();
         break;
     case DL_CODE_FAIL:
+        EndDownloadDetail();
         OnDownloadFailed();
         break;
     case IST_CODE_PROGRESS:
@@ -58,6 +71,39 @@ void InstallerFlow::ShowProgress(int percent) {
     screen_.SetText(L"progressLb", InstallProgress::ProgressText(screen_.UserData(L"progressLb"), percent,
                                                                  usageReports_.DownloadSeconds()));
     screen_.SetProgressValue(percent);
+}
+
+void InstallerFlow::StartDownloadDetail() {
+    if (!screen_.HasControl(kDetailLabel)) return;
+    downloadMeter_.Start(screen_.NowMs());
+    screen_.StartTimer(kDownloadDetailTimer, kDownloadDetailPeriodMs);
+    ShowDownloadDetail();
+}
+
+void InstallerFlow::ShowDownloadDetail() {
+    if (!downloadMeter_.Started() || !screen_.HasControl(kDetailLabel)) return;
+    const InstallProgress::DownloadReading reading = downloadMeter_.Read(screen_.NowMs());
+    screen_.SetText(kDetailLabel, InstallProgress::DetailText(reading));
+    // A spinning animation over a transfer that stands still would claim progress.
+    if (reading.waiting != animationPaused_) {
+        animationPaused_ = reading.waiting;
+        if (animationPaused_) {
+            screen_.StopAnimation(kAnimation);
+        } else {
+            screen_.StartAnimation(kAnimation);
+        }
+    }
+}
+
+void InstallerFlow::EndDownloadDetail() {
+    if (!screen_.HasControl(kDetailLabel)) return;
+    screen_.StopTimer(kDownloadDetailTimer);
+    downloadMeter_ = {};
+    screen_.SetText(kDetailLabel, L"");
+    if (animationPaused_) {
+        animationPaused_ = false;
+        screen_.StartAnimation(kAnimation);
+    }
 }
 
 void InstallerFlow::OnDownloadFailed() {

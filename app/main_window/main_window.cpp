@@ -274,3 +274,7 @@ void CMainWnd::PostStatus(int32_t code, double value, const wchar_t* text) {
 void CMainWnd::PumpMessages() {
     Utils::PumpMessages(hwnd_);
 }
+
+uint64_t CMainWnd::NowMs() const {
+    return ::GetTickCount64();
+}

@@ -72,6 +72,7 @@ private:
     void QueueNetworkCheck(uint32_t result) override;
     void PostStatus(int32_t code, double value, const wchar_t* text) override;
     void PumpMessages() override;
+    uint64_t NowMs() const override;
 
     // Workers reach the window only through these two.
     StatusMailbox statusMailbox_;

@@ -441,6 +441,39 @@ TEST(TaskEventsAbValue, InUntilTheFirstDownloadStartThatReportsTheLaunch) {
     }
 }
 
+// The line under the bar while the package downloads says what was measured: sizes,
+// speed and time left; that the connection waits once five seconds pass without a byte
+// (the animation stands still meanwhile); nothing once the package runs.
+TEST_F(FlowTest, DownloadDetailLineTellsWhatWasMeasured) {
+    Start();
+    screen.SelectPage(InstallerFlow::kProgressPage);
+    constexpr int64_t kMiB = 1024 * 1024;
+    const auto counts = [](int64_t mib) { return DownloadProgressText(mib * kMiB, 10 * kMiB); };
+    struct Step { uint64_t atMs; int32_t code; std::wstring text; std::wstring detail; bool animating; };
+    const Step steps[] = {
+        {0, DL_CODE_START, L"", L"", true},
+        {1000, DL_CODE_PROGRESS, counts(1), L"1 MB / 10 MB", true},  // one sample: no speed yet
+        {2000, DL_CODE_PROGRESS, counts(2), L"2 MB / 10 MB · 1 MB/s · 剩余 8 秒", true},
+        {3000, DL_CODE_PROGRESS, counts(3), L"3 MB / 10 MB · 1 MB/s · 剩余 7 秒", true},
+        {3000, DL_CODE_PROGRESS, L"", L"3 MB / 10 MB · 1 MB/s · 剩余 7 秒", true},  // a report without counts
+        {8000, 0, L"", L"等待网络…", false},                                         // the timer, 5 s after a byte
+        {9000, DL_CODE_PROGRESS, counts(4), L"4 MB / 10 MB · 170 KB/s · 剩余 36 秒", true},
+        {9500, DL_CODE_SUCCESS, L"", L"", true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.atMs);
+        screen.nowMs = step.atMs;
+        if (step.code != 0) {
+            Status(step.code, 0.1, step.text);
+        } else {
+            flow.Notify(L"timer", L"winCtn", InstallerFlow::kDownloadDetailTimer);
+        }
+        EXPECT_EQ(screen.texts[L"progressDetailLb"], step.detail);
+        EXPECT_EQ(screen.animating.contains(L"progressAnLb"), step.animating);
+    }
+    EXPECT_FALSE(screen.timers.contains(InstallerFlow::kDownloadDetailTimer)) << "the line is still refreshed";
+}
+
 TEST_F(FlowTest, SecondInstallNotificationDuringTheInstallIsIgnored) {
     Start();
     StartAttemptFrom(InstallerFlow::kCustomPage);

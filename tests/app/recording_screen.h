@@ -27,7 +27,8 @@ public:
     std::set<std::wstring, std::less<>> controls = {
         L"winCtn", L"titleTabLt", L"mainTabLt", L"defaultInstallBtn", L"customeInstallBtn", L"customeBtn",
         L"treatyBtn", L"backBtn", L"treatyCb", L"chDirBtn", L"installDirEdit", L"openProduceBtn",
-        L"titleGrpCtn", L"progressLb", L"createDSCb", L"createQSCb", L"progressAnLb", L"installPrg", L"tipLbl"};
+        L"titleGrpCtn", L"progressLb", L"createDSCb", L"createQSCb", L"progressAnLb", L"installPrg", L"tipLbl",
+        L"progressDetailLb"};
     int page = 0;
     int titlePage = 0;
     std::wstring background;
@@ -114,4 +115,6 @@ public:
         posted.push_back({code, value, text ? text : L""});
     }
     void PumpMessages() override {}
+    uint64_t nowMs = 0;
+    uint64_t NowMs() const override { return nowMs; }
 };
