@@ -10,7 +10,9 @@
 #include <string>
 
 #include "tests/e2e/installer_window_fixture.h"
+#include "tests/pipeline/download_service.h"
 #include "tests/support/host_programs.h"
+#include "utils/md5.h"
 
 namespace E2eTests {
 namespace {
@@ -20,6 +22,8 @@ using TestSupport::Field;
 using TestSupport::HasState;
 
 constexpr wchar_t kAlreadyInstalledPrompt[] = L"InstalledPathTipWnd";
+constexpr wchar_t kNetworkPrompt[] = L"NetworkTipWnd";
+constexpr wchar_t kQuitPrompt[] = L"ExitTipWnd";
 
 class KeyboardOnly : public InstallerWindow {
 protected:
@@ -98,6 +102,47 @@ TEST_F(KeyboardOnly, EnterOnTheAlreadyInstalledPromptInstallsTheLatestVersion) {
     EXPECT_TRUE(WaitFor([&] { return fs::exists(previous / L"uninst.ep"); })) << "Enter did not install the latest";
     ASSERT_TRUE(WaitForElement(kMainWindow, L"立即体验"));
     ::PostMessageW(MainWindow(), WM_CLOSE, 1, 0);
+    EXPECT_EQ(WaitForInstallerExit(), std::optional<DWORD>(0));
+}
+
+// The first download finds nothing (the package is published only while the network
+// prompt asks): Enter on the prompt's "重新安装" installs.
+TEST_F(KeyboardOnly, EnterOnTheNetworkPromptRetriesTheDownload) {
+    PipelineTests::DownloadService& service = PipelineTests::DownloadService::Get();
+    const std::string package = PackageBytes(PackageScript(""));
+    StartInstaller(L"\"-downloadurl=" + service.WideUrl("/files/" + Utils::Md5Hex(package) + "/keyboard_retry.exe") +
+                   L"\"");
+    const HWND window = MainWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(FocusReaches(kMainWindow, L"立即安装"));
+    PressKey(window, L"Return");
+
+    const HWND prompt = WaitForWindowOfClass(kNetworkPrompt);
+    ASSERT_NE(prompt, nullptr);
+    ASSERT_TRUE(FocusReaches(kNetworkPrompt, L"重新安装"));
+    service.Publish("keyboard_retry.exe", package);
+    PressKey(prompt, L"Return");
+    EXPECT_TRUE(WaitFor([] { return !RegistryValue(L"InstallPath").empty(); })) << "Enter did not retry";
+    ASSERT_TRUE(WaitForElement(kMainWindow, L"立即体验"));
+    ::PostMessageW(window, WM_CLOSE, 1, 0);
+    EXPECT_EQ(WaitForInstallerExit(), std::optional<DWORD>(0));
+}
+
+// To the close button by Tab, Enter asks, Enter answers "是".
+TEST_F(KeyboardOnly, TheQuitQuestionIsAskedAndAnsweredByEnter) {
+    StartInstaller(L"-downloadurl=http://127.0.0.1:9/none.exe");
+    const HWND window = MainWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(FocusReaches(kMainWindow, L"立即安装"));
+    for (const wchar_t* next : {L"自定义安装", L"最小化", L"关闭"}) {
+        PressKey(window, L"Tab");
+        ASSERT_TRUE(FocusReaches(kMainWindow, next));
+    }
+    PressKey(window, L"Return");
+    const HWND prompt = WaitForWindowOfClass(kQuitPrompt);
+    ASSERT_NE(prompt, nullptr);
+    ASSERT_TRUE(FocusReaches(kQuitPrompt, L"是"));
+    PressKey(prompt, L"Return");
     EXPECT_EQ(WaitForInstallerExit(), std::optional<DWORD>(0));
 }
 
