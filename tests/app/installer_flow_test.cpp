@@ -394,30 +394,31 @@ TEST_F(FlowTest, NothingStartsWhileAPromptAsks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RecordingScreen screen;
-        InstallerFlow flow{screen};
-        screen.flow = &flow;
-        flow.InitWindow();
-        ASSERT_TRUE(flow.TryStartInstall((temp.Path() / L"asked").wstring(), true, true));
-        screen.installs.clear();
-        screen.answers = {c.answer};
-        screen.whileAsking = [&] {
-            flow.Notify(L"install", L"winCtn", 1);
-            flow.OnStatus({DL_CODE_PROGRESS, 0.5, L""});
+        // A run of its own: the first case leaves its flow closing.
+        RecordingScreen asked;
+        InstallerFlow askingFlow{asked};
+        asked.flow = &askingFlow;
+        askingFlow.InitWindow();
+        ASSERT_TRUE(askingFlow.TryStartInstall((temp.Path() / L"asked").wstring(), true, true));
+        asked.installs.clear();
+        asked.answers = {c.answer};
+        asked.whileAsking = [&] {
+            askingFlow.Notify(L"install", L"winCtn", 1);
+            askingFlow.OnStatus({DL_CODE_PROGRESS, 0.5, L""});
         };
-        EXPECT_TRUE(flow.OnClick(L"closebtn"));
-        EXPECT_EQ(screen.page, InstallerFlow::kWelcomePage);
-        EXPECT_EQ(screen.texts[L"progressLb"], L"");
-        EXPECT_EQ(screen.closes, c.closes ? std::vector<int>{1} : std::vector<int>{});
+        EXPECT_TRUE(askingFlow.OnClick(L"closebtn"));
+        EXPECT_EQ(asked.page, InstallerFlow::kWelcomePage);
+        EXPECT_EQ(asked.texts[L"progressLb"], L"");
+        EXPECT_EQ(asked.closes, c.closes ? std::vector<int>{1} : std::vector<int>{});
         // Queued again, behind the answer's own reaction.
-        ASSERT_EQ(screen.installs, (std::vector<std::pair<bool, bool>>{{true, true}}));
+        ASSERT_EQ(asked.installs, (std::vector<std::pair<bool, bool>>{{true, true}}));
         {
-            const std::lock_guard lock(screen.queuedLock);
-            ASSERT_EQ(screen.posted.size(), 1u);
-            EXPECT_EQ(screen.posted[0].code, DL_CODE_PROGRESS);
+            const std::lock_guard lock(asked.queuedLock);
+            ASSERT_EQ(asked.posted.size(), 1u);
+            EXPECT_EQ(asked.posted[0].code, DL_CODE_PROGRESS);
         }
-        flow.Notify(L"install", L"winCtn", 1);
-        EXPECT_EQ(screen.page, c.pageAfter);
+        askingFlow.Notify(L"install", L"winCtn", 1);
+        EXPECT_EQ(asked.page, c.pageAfter);
     }
 }
 
