@@ -255,14 +255,20 @@ int CurlClient::ProgressCallback(void* context, curl_off_t dltotal, curl_off_t d
     if (curl_easy_getinfo(client->transfer_, CURLINFO_SPEED_DOWNLOAD_T, &bytesPerSecond) != CURLE_OK) bytesPerSecond = 0;
     const double speed = static_cast<double>(bytesPerSecond);
     double percent = 0.0;
+    int64_t received = 0;
+    int64_t total = 0;
     if (client->fileLength_ > kMinimumFileBytes) {
-        percent = static_cast<double>(dlnow + client->resumeOffset_) / client->fileLength_ * 100.0;
+        received = dlnow + client->resumeOffset_;
+        total = client->fileLength_;
+        percent = static_cast<double>(received) / client->fileLength_ * 100.0;
     } else {
         if (dlnow <= 0 || dltotal <= 0) return 0;
+        received = dlnow;
+        total = dltotal;
         percent = static_cast<double>(dlnow) * 100.0 / static_cast<double>(dltotal);
     }
     if (percent == 0.0) return 0;
-    if (client->progressSink_) client->progressSink_(client->owner_, speed, percent);
+    if (client->progressSink_) client->progressSink_(client->owner_, speed, percent, received, total);
     if (dltotal != 0) {
         UTILS_LOG(L"CurlClient::ProgressCallback", __LINE__, L" %dM %dM   progress:%f%%  speed:%f \n",
                   static_cast<int>(dlnow / 1048576), static_cast<int>(dltotal / 1048576),

@@ -18,7 +18,10 @@ class PartFile;
 class CurlClient {
 public:
     // (owner, bytes per second, percent); at most once per second.
-    using ProgressSink = void (*)(void* owner, double bytesPerSecond, double percent);
+    // received counts the bytes of the file on disk (a resumed part included); total is
+    // the whole file's size, 0 when not known.
+    using ProgressSink = void (*)(void* owner, double bytesPerSecond, double percent, int64_t received,
+                                  int64_t total);
 
     static constexpr double kMinimumFileBytes = 1048576.0;
     // Results besides 0 and libcurl's codes.

@@ -42,9 +42,11 @@ void CCurlDownloader::Send(int32_t code, double value, const wchar_t* text) cons
     if (!worker_.Stopping() && callback_) callback_(code, value, text);
 }
 
-void CCurlDownloader::OnProgress(void* owner, double bytesPerSecond, double percent) {
+void CCurlDownloader::OnProgress(void* owner, double bytesPerSecond, double percent, int64_t received,
+                                 int64_t total) {
     if (bytesPerSecond > 0 && percent <= 100) {
-        static_cast<CCurlDownloader*>(owner)->Send(DL_CODE_PROGRESS, percent / 100, L"");
+        static_cast<CCurlDownloader*>(owner)->Send(DL_CODE_PROGRESS, percent / 100,
+                                                   DownloadProgressText(received, total).c_str());
     }
 }
 

@@ -42,6 +42,7 @@ CDownloadInstaller::CDownloadInstaller(StatusCallback windowCallback, std::wstri
 
 CDownloadInstaller::~CDownloadInstaller() {
     // A pending start may still be starting the downloader; let it finish first.
+    if (stopping_) ::SetEvent(stopping_.Get());
     if (helper_) helper_->Close();
     downloader_.reset();
     installer_.reset();
@@ -130,7 +131,16 @@ void CDownloadInstaller::StartRemoval() {
         [this](int32_t code, double value, const wchar_t* text) { OnRemovalStatus(code, value, text); },
         copy.copyPath, copy.oldFolder);
     if (g_InstallerConfig.InsNew) {
-        while (FindProcessByName(L"Vantorel.exe") != 0) ::Sleep(100);
+        RunOnHelper([this] { RemoveOnceTheProductHasEnded(); });
+        return;
+    }
+    remover_->StartRemoval();
+}
+
+void CDownloadInstaller::RemoveOnceTheProductHasEnded() {
+    constexpr DWORD kProductPollMs = 100;
+    while (FindProcessByName(L"Vantorel.exe") != 0) {
+        if (!stopping_ || ::WaitForSingleObject(stopping_.Get(), kProductPollMs) == WAIT_OBJECT_0) return;
     }
     remover_->StartRemoval();
 }
@@ -165,15 +175,22 @@ void CDownloadInstaller::OnDownloadStatus(int32_t code, double value, const wcha
 }
 
 void CDownloadInstaller::StartDownloaderFromHelper(std::function<void()> before) {
-    // Runs on the worker that reported the code. An earlier helper has returned by now
-    // (the stage it started is the one reporting), so joining it cannot block.
+    RunOnHelper([this, before = std::move(before)] {
+        if (before) before();
+        downloader_->Start();
+    });
+}
+
+void CDownloadInstaller::RunOnHelper(std::function<void()> work) {
+    // Runs on the worker that reported the code (or the window's thread). An earlier
+    // helper has returned by now (the stage it started is the one reporting), so joining
+    // it cannot block.
     if (helper_) helper_->Close();
-    helperWork_ = std::move(before);
+    helperWork_ = std::move(work);
     helper_ = std::make_unique<Utils::Thread>();
     helper_->Create(this, L"ABDEF", [](void* context) {
         auto* self = static_cast<CDownloadInstaller*>(context);
         if (self->helperWork_) self->helperWork_();
-        self->downloader_->Start();
     });
     if (helper_->Handle()) ::ResumeThread(helper_->Handle());
 }

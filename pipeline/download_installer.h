@@ -10,6 +10,7 @@
 
 #include "pipeline/status_callback.h"
 #include "utils/thread.h"
+#include "utils/unique_handle.h"
 
 namespace Pipeline {
 class RunFolder;
@@ -54,6 +55,11 @@ private:
     // for itself (a retry on the downloader's worker; a removal's success on the
     // remover's worker, whose uninstaller must have ended first).
     void StartDownloaderFromHelper(std::function<void()> before = {});
+    // Runs work on a helper thread of its own (joining the previous helper first).
+    void RunOnHelper(std::function<void()> work);
+    // With "-insnew" the removal waits for the running product to end: on the helper,
+    // never on the window's thread, and it gives up when the pipeline goes away.
+    void RemoveOnceTheProductHasEnded();
     // Waits, bounded, until the old uninstaller has ended: one that goes on deleting
     // after its report would otherwise delete the new version as it arrives.
     void WaitForRemoverToEnd();
@@ -79,6 +85,8 @@ private:
     StatusCallback windowCallback_;
     std::unique_ptr<Utils::Thread> helper_;
     std::function<void()> helperWork_;
+    // Set when the pipeline goes away: ends the helper's wait for the product.
+    Utils::KernelHandle stopping_{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
 };
 
 // Chooses the downloader for a download type: 2 URL moniker, 3 multi-part, else curl.

@@ -270,16 +270,23 @@ int CMTCurlDownloader::ProgressCallback(void* context, curl_off_t, curl_off_t, c
     self->lastProgressTime_ = now;
 
     double percent = 0.0;
+    int64_t received = 0;
     if (self->fileLength_ >= kMinimumFileBytes) {
         for (const auto& node : self->parts_) {
             const int64_t written = node->written;
-            if (written > 0) percent += static_cast<double>(written) * 100 / static_cast<double>(self->fileLength_);
+            if (written > 0) {
+                received += written;
+                percent += static_cast<double>(written) * 100 / static_cast<double>(self->fileLength_);
+            }
         }
     }
     if (percent > 100) return 0;
-    if (percent - self->lastPercent_ >= 1.0) {
+    // Every second that brought bytes: the window measures the speed from these reports,
+    // and on a slow line a whole percent can take longer than it waits before saying
+    // that the connection waits.
+    if (percent > self->lastPercent_) {
         self->lastPercent_ = percent;
-        self->Send(DL_CODE_PROGRESS, percent / 100, L"");
+        self->Send(DL_CODE_PROGRESS, percent / 100, DownloadProgressText(received, self->fileLength_).c_str());
     }
     return 0;
 }

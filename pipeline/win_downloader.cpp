@@ -85,7 +85,8 @@ HRESULT CWinDownloader::CBindCallback::OnProgress(ULONG progress, ULONG progress
         if (leftTheWeb_) return E_ABORT;
     }
     if (progressMax != 0 && callback_) {
-        callback_(DL_CODE_PROGRESS, static_cast<double>(progress) / static_cast<double>(progressMax), L"");
+        callback_(DL_CODE_PROGRESS, static_cast<double>(progress) / static_cast<double>(progressMax),
+                  DownloadProgressText(progress, progressMax).c_str());
     }
     return S_OK;
 }

@@ -123,7 +123,7 @@ int RunInstall() {
 
     StatusQueue queue;
     InstallRun::PackageReport report;
-    InstallRun::UsageStatusReports usage(g_InstallerConfig.AbValue);
+    InstallRun::UsageStatusReports usage(g_InstallerConfig.AbValue, g_InstallerConfig.AbValue);
     CDownloadInstaller pipeline(
         [&queue](int32_t code, double value, const wchar_t* text) {
             queue.Push({code, value, text ? text : L""});

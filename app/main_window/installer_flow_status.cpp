@@ -16,19 +16,35 @@ namespace {
 constexpr int kInstallShareStart = 70;
 constexpr wchar_t kFinishedBarImage[] = L"res\\mainWnd\\installPrg3.png";
 constexpr size_t kShortestStartUrl = 6;
+constexpr wchar_t kDetailLabel[] = L"progressDetailLb";
+constexpr wchar_t kAnimation[] = L"progressAnLb";
 
 }  // namespace
 
 void InstallerFlow::OnStatus(const StatusRecord& record) {
+    if (openPrompts_ > 0) {
+        heldBack_.push_back({L"", 0, record});
+        return;
+    }
     InstallRun::RecordStatus(state_, report_, record.code, record.value, record.text);
-    if (record.code == DL_CODE_START && !usageReports_.IsLaunchReported()) abValue_ = g_InstallerConfig.AbValue;
     usageReports_.OnStatus(record.code, record.value, record.text, pipeline_ ? pipeline_->GetPackagePath() : L"");
     const double scale = InstallProgress::EffectiveDownloadScale(g_InstallerConfig.DownloadScale);
     switch (record.code) {
+    case DL_CODE_START:
+        StartDownloadDetail();
+        break;
     case DL_CODE_PROGRESS:
         ShowProgress(InstallProgress::DownloadPercent(record.value, scale));
+        if (const auto counts = InstallProgress::ParseByteCounts(record.text)) {
+            downloadMeter_.OnBytes(screen_.NowMs(), *counts);
+            ShowDownloadDetail();
+        }
+        break;
+    case DL_CODE_SUCCESS:
+        EndDownloadDetail();
         break;
     case DL_CODE_FAIL:
+        EndDownloadDetail();
         OnDownloadFailed(record.text);
         break;
     case IST_CODE_PROGRESS:
@@ -41,7 +57,7 @@ void InstallerFlow::OnStatus(const StatusRecord& record) {
         OnInstallFailed(record);
         break;
     case IST_CODE_MESSAGE:
-        screen_.ShowPrompt(Prompts::PackageMessage(record.text));
+        Ask(Prompts::PackageMessage(record.text));
         break;
     case UNIST_CODE_FAIL:
     case UNIST_CODE_ERROR:
@@ -58,8 +74,41 @@ void InstallerFlow::ShowProgress(int percent) {
     screen_.SetProgressValue(percent);
 }
 
+void InstallerFlow::StartDownloadDetail() {
+    if (!screen_.HasControl(kDetailLabel)) return;
+    downloadMeter_.Start(screen_.NowMs());
+    screen_.StartTimer(kDownloadDetailTimer, kDownloadDetailPeriodMs);
+    ShowDownloadDetail();
+}
+
+void InstallerFlow::ShowDownloadDetail() {
+    if (!downloadMeter_.Started() || !screen_.HasControl(kDetailLabel)) return;
+    const InstallProgress::DownloadReading reading = downloadMeter_.Read(screen_.NowMs());
+    screen_.SetText(kDetailLabel, InstallProgress::DetailText(reading));
+    // A spinning animation over a transfer that stands still would claim progress.
+    if (reading.waiting != animationPaused_) {
+        animationPaused_ = reading.waiting;
+        if (animationPaused_) {
+            screen_.StopAnimation(kAnimation);
+        } else {
+            screen_.StartAnimation(kAnimation);
+        }
+    }
+}
+
+void InstallerFlow::EndDownloadDetail() {
+    if (!screen_.HasControl(kDetailLabel)) return;
+    screen_.StopTimer(kDownloadDetailTimer);
+    downloadMeter_ = {};
+    screen_.SetText(kDetailLabel, L"");
+    if (animationPaused_) {
+        animationPaused_ = false;
+        screen_.StartAnimation(kAnimation);
+    }
+}
+
 void InstallerFlow::OnDownloadFailed(const std::wstring& failureText) {
-    switch (screen_.ShowPrompt(Prompts::DownloadFailed(Pipeline::ProxyRefusalOf(failureText)))) {
+    switch (Ask(Prompts::DownloadFailed(Pipeline::ProxyRefusalOf(failureText)))) {
     case Prompts::kOk:
         if (startPage_ == kCustomPage) {
             TryStartInstall(GetCustomInstallDir(), screen_.IsSelected(L"createDSCb"),
@@ -69,7 +118,7 @@ void InstallerFlow::OnDownloadFailed(const std::wstring& failureText) {
         }
         break;
     case Prompts::kCancel:
-        if (hasInstalledPath_) screen_.CloseWith(1);
+        if (hasInstalledPath_) CloseWindow();
         break;
     default:
         break;
@@ -111,7 +160,7 @@ void InstallerFlow::OpenProduct() {
 }
 
 void InstallerFlow::OnInstallFailed(const StatusRecord& record) {
-    screen_.ShowPrompt(Prompts::InstallFailed(record.text));
+    Ask(Prompts::InstallFailed(record.text));
     if (screen_.ProgressValue() >= kInstallShareStart) {
         screen_.SetText(L"progressLb", L"正在安装中:0%，请稍候...");
         screen_.SetProgressValue(0);
@@ -120,7 +169,7 @@ void InstallerFlow::OnInstallFailed(const StatusRecord& record) {
 }
 
 void InstallerFlow::OnRemoverRefused() {
-    screen_.ShowPrompt(Prompts::ProductRunning());
+    Ask(Prompts::ProductRunning());
     screen_.SelectPage(startPage_);
-    if (hasInstalledPath_) screen_.CloseWith(1);
+    if (hasInstalledPath_) CloseWindow();
 }

@@ -100,6 +100,7 @@ TEST_P(CurlDownloaderTable, SendsTheCodesInOrder) {
             EXPECT_GT(value, 0.0);
             EXPECT_LE(value, 1.0);
         }
+        ExpectProgressTextsAgree(recorder);
     }
     // Nothing half-written is left behind by the downloader's end.
     EXPECT_FALSE(fs::exists(folder_.PartialPath()));

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "app/settings/installer_config.h"
 #include "pipeline/installer.h"
@@ -14,9 +16,11 @@
 #include "tests/fixtures/scripted_setup/overlay.h"
 #include "tests/pipeline/download_files.h"
 #include "tests/pipeline/download_service.h"
+#include "tests/pipeline/fixture_scripts.h"
 #include "tests/pipeline/status_recorder.h"
 #include "tests/support/polling.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_processes.h"
 
 namespace PipelineTests {
 namespace {
@@ -123,6 +127,42 @@ TEST(DownloadInstaller, NoDownloaderStartsAPackageThePublisherDidNotSign) {
         }
     }
     g_InstallerConfig.DownloadType = 1;
+}
+
+// With "-insnew" the old version's removal waits until the running product has ended.
+// The window starts the pipeline on its own thread: Start must return at once and the
+// wait happen elsewhere, or the window stops painting ("Not Responding").
+TEST(DownloadInstaller, InsNewWaitsForTheRunningProductWithoutHoldingTheCaller) {
+    TestSupport::TempFolder temp;
+    std::filesystem::create_directories(temp.Path() / L"old");
+    const fs::path product =
+        FixtureScripts::Write(L"fake_uninstaller.exe", temp.Path() / L"Vantorel.exe", "sleep 600000\n");
+    const fs::path oldRemover =
+        FixtureScripts::Write(L"fake_uninstaller.exe", temp.Path() / L"old" / L"uninst.exe", "exit 0\n");
+    auto running = TestSupport::StartProcess(TestSupport::Quoted(product.wstring()));
+    ASSERT_TRUE(running);
+    ASSERT_TRUE(TestSupport::WaitFor([] { return CDownloadInstaller::FindProcessByName(L"Vantorel.exe") != 0; }));
+
+    const InstallerConfig saved = g_InstallerConfig;
+    g_InstallerConfig.InsNew = true;
+    StatusRecorder recorder;
+    {
+        CDownloadInstaller pipeline(recorder.Callback(), L"", L"", L"", true, true, true);
+        pipeline.SetParams(L"http://127.0.0.1:9/nothing.exe", L"", oldRemover.wstring(),
+                           (temp.Path() / L"new").wstring(), true, true, false, false, L"");
+        std::atomic<bool> returned{false};
+        std::thread caller([&] {
+            pipeline.Start();
+            returned = true;
+        });
+        EXPECT_TRUE(TestSupport::WaitFor([&] { return returned.load(); }, 30)) << "Start waited for the product";
+        EXPECT_TRUE(recorder.Events().empty()) << "the removal began while the product still ran";
+
+        ::TerminateProcess(running->process.Get(), 0);
+        EXPECT_TRUE(recorder.WaitFor(UNIST_CODE_PROGRESS, std::chrono::seconds(60))) << "no removal after the product ended";
+        caller.join();
+    }
+    g_InstallerConfig = saved;
 }
 
 }  // namespace

@@ -97,6 +97,7 @@ TEST_P(MtCurlDownloaderTable, SendsTheCodesInOrder) {
             EXPECT_GT(value, 0.0);
             EXPECT_LE(value, 1.0);
         }
+        ExpectProgressTextsAgree(recorder);
         // No failure leaves bytes of the wrong place in the second part's file.
         if (fs::exists(folder_.PartPath(1))) {
             EXPECT_EQ(0u, fs::file_size(folder_.PartPath(1)));

@@ -27,6 +27,7 @@ TEST(WinDownloader, DownloadsThroughTheRedirectChain) {
         EXPECT_GE(value, 0.0);
         EXPECT_LE(value, 1.0);
     }
+    ExpectProgressTextsAgree(recorder);
 }
 
 TEST(WinDownloader, FailedAttemptsEndWithTheLastResult) {

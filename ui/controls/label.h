@@ -26,6 +26,8 @@ public:
     UINT GetTextStyle() const noexcept { return textStyle_; }
     virtual void SetTextPadding(RECT padding);
     RECT GetTextPadding() const noexcept { return textPadding_; }
+    // The height the current text takes, padding included, wrapped at this width.
+    int TextHeightAt(int width) const;
 
     SIZE MeasureSize(SIZE available) override;
     void PaintText(HDC dc) override;
