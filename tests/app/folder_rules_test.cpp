@@ -110,7 +110,7 @@ TEST(FolderRulesTest, LongFoldersAreJoinedOrRefusedNeverFatal) {
         while (typed.size() < length) typed += L"\\" + std::wstring(std::min<size_t>(100, length - typed.size()), L'v');
         const std::wstring folder = InstallRun::CustomInstallDir(typed, L"C:\\Program Files (x86)\\Vantorel");
         EXPECT_TRUE(folder == typed + L"\\Vantorel") << "got " << folder.size() << " characters";
-        const InstallRun::Refusal refusal = InstallRun::CheckMachine(folder, true);
+        const InstallRun::Refusal refusal = InstallRun::CheckMachine(folder, true, L"https://example.com/software/467");
         EXPECT_TRUE(refusal == InstallRun::Refusal::InvalidFolder || refusal == InstallRun::Refusal::None);
         EXPECT_FALSE(InstallRun::IsSameFolder(folder, typed));
         EXPECT_TRUE(InstallRun::IsSameFolder(folder, folder + L"\\"));

@@ -45,7 +45,8 @@ void CMessageBoxWnd::FitTextLabel() {
     if (missing <= 0) return;
     RECT window;
     ::GetWindowRect(hwnd_, &window);
-    MONITORINFO monitor{sizeof(monitor)};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
     ::GetMonitorInfoW(::MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor);
     const LONG tallest = monitor.rcWork.bottom - monitor.rcWork.top;
     const LONG height = std::min<LONG>(window.bottom - window.top + missing, tallest);
