@@ -43,7 +43,8 @@ int RunInstaller(HINSTANCE instance) {
     SkinUI::CWndShadow::Initialize(instance);
 
     auto mainWindow = std::make_unique<CMainWnd>();
-    if (mainWindow->Create(nullptr, L"Vantorel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0)) {
+    // Created hidden: a start-up check may close it before it is ever shown.
+    if (mainWindow->Create(nullptr, L"Vantorel", WS_OVERLAPPEDWINDOW, 0)) {
         mainWindow->CenterWindow();
         mainWindow->ShowModal();
     }

@@ -1,5 +1,7 @@
 #include "app/library_hardening.h"
 
+#include "app/delay_load_hook.h"
+
 #include <windows.h>
 
 #include <string>
@@ -7,6 +9,8 @@
 namespace App {
 
 void HardenLibraryLoading() {
+    LoadDelayedDllsFromSystemFolderOnly();
+
     wchar_t systemFolder[MAX_PATH] = {};
     ::GetSystemDirectoryW(systemFolder, MAX_PATH);
 

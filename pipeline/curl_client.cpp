@@ -11,6 +11,7 @@
 #include "pipeline/package_files.h"
 #include "pipeline/part_file.h"
 #include "utils/debug_log.h"
+#include "utils/system_proxy.h"
 #include "utils/tls_trust.h"
 
 using Pipeline::CurlHandle;
@@ -59,9 +60,15 @@ std::wstring CurlClient::GetLocalPath(bool partial) const { return partial ? loc
 int32_t CurlClient::Start() {
     UTILS_LOG(L"CurlClient::Start", __LINE__, L"start download\r\n");
     int32_t result = CURLE_ABORTED_BY_CALLBACK;
+    proxyRefusal_.clear();
     if (!abortRequested_) {
+        schemeRefused_ = false;
         Probe(Pipeline::RequestUrlBytes(url_));
-        result = fileLength_ < kMinimumFileBytes ? kSizeUnknownOrTooSmall : Transfer();
+        if (schemeRefused_) {
+            result = CURLE_UNSUPPORTED_PROTOCOL;
+        } else {
+            result = fileLength_ < kMinimumFileBytes ? kSizeUnknownOrTooSmall : Transfer();
+        }
     }
     result = ReplaceTarget(result);
     LogResult(L"CurlClient::Start", __LINE__, result);
@@ -86,6 +93,9 @@ int32_t CurlClient::Transfer() {
     CurlHandle handle(curl_easy_init());
     if (!handle) return kNoEasyHandle;
     const std::wstring partialPath = GetLocalPath(true);
+    const int64_t fullSize = static_cast<int64_t>(fileLength_);
+    // Longer than the file: not a part of it. Start it over.
+    if (Pipeline::FileSize(partialPath) > fullSize) Pipeline::RemoveFile(partialPath);
     Pipeline::PartFile file;
     if (!file.OpenAtEnd(partialPath)) return kPartFileUnopenable;
 
@@ -102,7 +112,7 @@ int32_t CurlClient::Transfer() {
     int options = curl_easy_setopt(curl, CURLOPT_URL, realUrl_.c_str());
     options |= Pipeline::FollowRedirects(curl);
     options |= curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CurlClient::WritePart);
-    options |= curl_easy_setopt(curl, CURLOPT_WRITEDATA, &file);
+    options |= curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
     options |= curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     options |= curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CurlClient::ProgressCallback);
     options |= curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
@@ -110,6 +120,7 @@ int32_t CurlClient::Transfer() {
     options |= curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, Pipeline::kConnectTimeoutSeconds);
     options |= Pipeline::LimitStalls(curl);
     options |= Utils::RequireTrustedServer(curl, realUrl_);
+    options |= Pipeline::AllowWebSchemesOnly(curl, realUrl_);
     options |= Pipeline::UseLargeReceiveBuffer(curl);
     resumeOffset_ = file.Offset();
     if (resumeOffset_ > 0) {
@@ -118,11 +129,21 @@ int32_t CurlClient::Transfer() {
     if (options != 0) return options;
 
     transfer_ = curl;
-    int32_t result = curl_easy_perform(curl);
+    partFile_ = &file;
+    int32_t result = Utils::PerformThroughSystemProxy(curl, realUrl_, &proxyRefusal_);
     transfer_ = nullptr;
+    partFile_ = nullptr;
     // What arrived is kept for the next attempt even when this one failed; a file that
     // could not take it all is no complete download.
-    if (!file.Close() && result == CURLE_OK) result = CURLE_WRITE_ERROR;
+    const bool written = file.Close();
+    if (!written && result == CURLE_OK) result = CURLE_WRITE_ERROR;
+    // The answer ran on past the probed size (it announced no length, or a longer one)
+    // and was cut there: the file is whole, as far as anything here can tell; the
+    // digest check decides.
+    if (written && result == CURLE_WRITE_ERROR && file.Offset() == fullSize) result = CURLE_OK;
+    // An answer without a length ends when the server closes; closed early, it is a
+    // partial file to resume, not a whole one.
+    if (result == CURLE_OK && file.Offset() < fullSize) result = CURLE_PARTIAL_FILE;
     lastAttemptBytes_ = file.Offset() - resumeOffset_;
     // A server that ignores the range would fail every later attempt the same way, the
     // ".part" file never shrinking: start that file over instead.
@@ -133,9 +154,15 @@ int32_t CurlClient::Transfer() {
     return result;
 }
 
-size_t CurlClient::WritePart(char* data, size_t size, size_t count, void* partFile) {
-    const size_t bytes = size * count;
-    return static_cast<Pipeline::PartFile*>(partFile)->Write(data, bytes) ? bytes : 0;
+size_t CurlClient::WritePart(char* data, size_t size, size_t count, void* context) {
+    const auto* client = static_cast<CurlClient*>(context);
+    Pipeline::PartFile& file = *client->partFile_;
+    const int64_t room = static_cast<int64_t>(client->fileLength_) - file.Offset();
+    const size_t offered = size * count;
+    const size_t taken = room <= 0 ? 0 : static_cast<uint64_t>(room) < offered ? static_cast<size_t>(room) : offered;
+    // Fewer bytes than offered end the transfer with CURLE_WRITE_ERROR.
+    if (taken > 0 && !file.Write(data, taken)) return 0;
+    return taken;
 }
 
 int32_t CurlClient::ReplaceTarget(int32_t result) {
@@ -153,11 +180,16 @@ CurlHandle CurlClient::Head(const std::string& url) {
     if (!handle) return handle;
     int result = Pipeline::FollowRedirects(handle.get()) | SetProbeOptions(handle.get(), url);
     if (result == 0) {
-        result = curl_easy_perform(handle.get());
+        result = NoteProbeResult(Utils::PerformThroughSystemProxy(handle.get(), url, &proxyRefusal_));
         if (result != CURLE_OK) LogResult(L"CurlClient::Head", __LINE__, result);
     }
     LogResult(L"CurlClient::Head", __LINE__, result);
     return handle;
+}
+
+int CurlClient::NoteProbeResult(int result) {
+    if (result == CURLE_UNSUPPORTED_PROTOCOL) schemeRefused_ = true;
+    return result;
 }
 
 double CurlClient::GetDownloadFileLength(CURL* handle) {
@@ -179,7 +211,7 @@ std::string CurlClient::GetRealUrl_Str(const std::string& url) {
     CurlHandle handle(curl_easy_init());
     if (handle) {
         int result = Pipeline::FollowRedirects(handle.get()) | SetProbeOptions(handle.get(), url);
-        if (result == 0) result = curl_easy_perform(handle.get());
+        if (result == 0) result = NoteProbeResult(Utils::PerformThroughSystemProxy(handle.get(), url, &proxyRefusal_));
         if (result != CURLE_OK) LogResult(L"CurlClient::GetRealUrl_Str", __LINE__, result);
         else realUrl = Pipeline::EffectiveUrl(handle.get());
     }
@@ -192,7 +224,7 @@ double CurlClient::GetDownloadFileLength_Str(const std::string& url) {
     if (!handle) return length;
     int result = SetProbeOptions(handle.get(), url) | curl_easy_setopt(handle.get(), CURLOPT_HEADER, 1L);
     long status = 0;
-    if (result == 0) result = curl_easy_perform(handle.get());
+    if (result == 0) result = NoteProbeResult(Utils::PerformThroughSystemProxy(handle.get(), url, &proxyRefusal_));
     if (result == 0) result = ContentLength(handle.get(), length);
     if (result == 0) result = curl_easy_getinfo(handle.get(), CURLINFO_RESPONSE_CODE, &status);
     LogResult(L"CurlClient::GetDownloadFileLength_Str", __LINE__, result);
@@ -223,14 +255,20 @@ int CurlClient::ProgressCallback(void* context, curl_off_t dltotal, curl_off_t d
     if (curl_easy_getinfo(client->transfer_, CURLINFO_SPEED_DOWNLOAD_T, &bytesPerSecond) != CURLE_OK) bytesPerSecond = 0;
     const double speed = static_cast<double>(bytesPerSecond);
     double percent = 0.0;
+    int64_t received = 0;
+    int64_t total = 0;
     if (client->fileLength_ > kMinimumFileBytes) {
-        percent = static_cast<double>(dlnow + client->resumeOffset_) / client->fileLength_ * 100.0;
+        received = dlnow + client->resumeOffset_;
+        total = client->fileLength_;
+        percent = static_cast<double>(received) / client->fileLength_ * 100.0;
     } else {
         if (dlnow <= 0 || dltotal <= 0) return 0;
+        received = dlnow;
+        total = dltotal;
         percent = static_cast<double>(dlnow) * 100.0 / static_cast<double>(dltotal);
     }
     if (percent == 0.0) return 0;
-    if (client->progressSink_) client->progressSink_(client->owner_, speed, percent);
+    if (client->progressSink_) client->progressSink_(client->owner_, speed, percent, received, total);
     if (dltotal != 0) {
         UTILS_LOG(L"CurlClient::ProgressCallback", __LINE__, L" %dM %dM   progress:%f%%  speed:%f \n",
                   static_cast<int>(dlnow / 1048576), static_cast<int>(dltotal / 1048576),

@@ -1,6 +1,7 @@
 #include "pipeline/curl_downloader.h"
 
 #include "pipeline/package_files.h"
+#include "pipeline/proxy_refusal.h"
 #include "pipeline/status_callback.h"
 #include "pipeline/retry_budget.h"
 #include "pipeline/url_md5_check.h"
@@ -41,9 +42,11 @@ void CCurlDownloader::Send(int32_t code, double value, const wchar_t* text) cons
     if (!worker_.Stopping() && callback_) callback_(code, value, text);
 }
 
-void CCurlDownloader::OnProgress(void* owner, double bytesPerSecond, double percent) {
+void CCurlDownloader::OnProgress(void* owner, double bytesPerSecond, double percent, int64_t received,
+                                 int64_t total) {
     if (bytesPerSecond > 0 && percent <= 100) {
-        static_cast<CCurlDownloader*>(owner)->Send(DL_CODE_PROGRESS, percent / 100, L"");
+        static_cast<CCurlDownloader*>(owner)->Send(DL_CODE_PROGRESS, percent / 100,
+                                                   DownloadProgressText(received, total).c_str());
     }
 }
 
@@ -55,7 +58,7 @@ void CCurlDownloader::dlThreadFun() {
     while (result != 0) {
         budget -= Pipeline::RetryCost(result, client_.LastAttemptBytes() > 0);
         if (budget <= 0) {
-            Send(DL_CODE_FAIL, result, kTag);
+            Send(DL_CODE_FAIL, result, Pipeline::FailureText(kTag, client_.ProxyRefusal()).c_str());
             return;
         }
         UTILS_LOG(L"CCurlDownloader::dlThreadFun", __LINE__, L"CurlDownLoader Code=%d\r\n", result);

@@ -18,7 +18,7 @@ public:
     void Start() override;
 
 private:
-    static void OnProgress(void* owner, double bytesPerSecond, double percent);
+    static void OnProgress(void* owner, double bytesPerSecond, double percent, int64_t received, int64_t total);
     void dlThreadFun();
     // False when the run ended with a code (a retry or a failure), true to go on to 1003.
     bool CheckMd5();

@@ -1,6 +1,7 @@
 #include "pipeline/curl_request_options.h"
 
 #include "pipeline/curl_handles.h"
+#include "pipeline/web_url.h"
 #include "utils/code_page.h"
 #include "utils/tls_trust.h"
 
@@ -33,6 +34,11 @@ int LimitStalls(CURL* handle) {
            curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds);
 }
 
+int AllowWebSchemesOnly(CURL* handle, const std::string& url) {
+    return curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https") |
+           curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, IsHttpsUrl(url) ? "https" : "http,https");
+}
+
 int SetHeaderProbeOptions(CURL* handle, const std::string& url, curl_xferinfo_callback abortProbe,
                           void* owner) {
     int options = curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
@@ -43,6 +49,7 @@ int SetHeaderProbeOptions(CURL* handle, const std::string& url, curl_xferinfo_ca
     // waiting for ever.
     options |= LimitStalls(handle);
     options |= Utils::RequireTrustedServer(handle, url);
+    options |= AllowWebSchemesOnly(handle, url);
     options |= curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     options |= curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, abortProbe);
     options |= curl_easy_setopt(handle, CURLOPT_XFERINFODATA, owner);
@@ -55,9 +62,6 @@ std::string EffectiveUrl(CURL* handle) {
     return url;
 }
 
-std::string RequestUrlBytes(const std::wstring& url) {
-    const bool fileUrl = url.rfind(L"file:///", 0) == 0;
-    return Utils::WideToMultiByte(url, fileUrl ? Utils::kAnsiCodePage : Utils::kUtf8CodePage);
-}
+std::string RequestUrlBytes(const std::wstring& url) { return Utils::WideToMultiByte(url, Utils::kUtf8CodePage); }
 
 }  // namespace Pipeline

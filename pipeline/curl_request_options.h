@@ -28,8 +28,13 @@ int FollowRedirects(CURL* handle);
 // The stall limit above; the results OR-ed.
 int LimitStalls(CURL* handle);
 
+// http and https only, for the request and every redirect it follows; a request that
+// begins over https follows redirects to https only. The results OR-ed. A refused
+// scheme ends the request with CURLE_UNSUPPORTED_PROTOCOL.
+int AllowWebSchemesOnly(CURL* handle, const std::string& url);
+
 // A header-only request to url: no body, the connect timeout, the stall limit, TLS
-// verification, and abortProbe asked on every progress tick (non-zero aborts it, so a
+// verification, web schemes only, and abortProbe asked on every progress tick (non-zero aborts it, so a
 // destroyed downloader need not wait for a silent server). The results OR-ed.
 int SetHeaderProbeOptions(CURL* handle, const std::string& url, curl_xferinfo_callback abortProbe,
                           void* owner);
@@ -37,7 +42,7 @@ int SetHeaderProbeOptions(CURL* handle, const std::string& url, curl_xferinfo_ca
 // CURLINFO_EFFECTIVE_URL; empty without a handle or URL.
 std::string EffectiveUrl(CURL* handle);
 
-// The URL as libcurl gets it: UTF-8, except "file:///" URLs, which carry an ANSI path.
+// The URL as libcurl gets it: UTF-8.
 std::string RequestUrlBytes(const std::wstring& url);
 
 }  // namespace Pipeline

@@ -6,6 +6,7 @@
 #include "pipeline/downloader.h"
 #include "pipeline/installer.h"
 #include "pipeline/package_files.h"
+#include "pipeline/run_folder.h"
 #include "pipeline/uninstaller.h"
 #include "pipeline/uninstaller_copy.h"
 #include "utils/debug_log.h"
@@ -41,10 +42,12 @@ CDownloadInstaller::CDownloadInstaller(StatusCallback windowCallback, std::wstri
 
 CDownloadInstaller::~CDownloadInstaller() {
     // A pending start may still be starting the downloader; let it finish first.
+    if (stopping_) ::SetEvent(stopping_.Get());
     if (helper_) helper_->Close();
     downloader_.reset();
     installer_.reset();
     remover_.reset();
+    runFolder_.reset();
 }
 
 void CDownloadInstaller::SetParams(const std::wstring& url, const std::wstring& previousInstallPath,
@@ -64,7 +67,8 @@ void CDownloadInstaller::SetParams(const std::wstring& url, const std::wstring& 
 }
 
 std::wstring CDownloadInstaller::GetPackagePath() const {
-    return installDir_ + L"\\__Package_" + Settings::kAppName + L".exe";
+    if (!runFolder_) return L"";
+    return runFolder_->Path() + L"\\__Package_" + Settings::kAppName + L".exe";
 }
 
 DWORD CDownloadInstaller::FindProcessByName(const std::wstring& exeName) {
@@ -80,6 +84,13 @@ DWORD CDownloadInstaller::FindProcessByName(const std::wstring& exeName) {
 }
 
 void CDownloadInstaller::Start() {
+    // One folder serves every attempt of this run: a retry resumes what the last one left.
+    if (!runFolder_) runFolder_ = Pipeline::RunFolder::Create();
+    if (!runFolder_) {
+        // Without a folder only administrators can write, nothing is downloaded or run.
+        OnDownloadStatus(DL_CODE_FAIL, static_cast<double>(::GetLastError()), L"无法创建安装包的临时文件夹");
+        return;
+    }
     packagePath_ = GetPackagePath();
     UTILS_LOG(L"CDownloadInstaller::Start", __LINE__, L"DL_TYPE=%d\r\n", g_InstallerConfig.DownloadType);
 
@@ -114,13 +125,22 @@ void CDownloadInstaller::Start() {
 }
 
 void CDownloadInstaller::StartRemoval() {
-    const UninstallerCopy copy = PrepareUninstallerCopy(oldUninstallerPath_);
+    const UninstallerCopy copy = PrepareUninstallerCopy(oldUninstallerPath_, runFolder_->Path());
     // The previous remover's worker has ended: it reported the code that ended its run.
     remover_ = std::make_unique<UnInstaller>(
         [this](int32_t code, double value, const wchar_t* text) { OnRemovalStatus(code, value, text); },
         copy.copyPath, copy.oldFolder);
     if (g_InstallerConfig.InsNew) {
-        while (FindProcessByName(L"Vantorel.exe") != 0) ::Sleep(100);
+        RunOnHelper([this] { RemoveOnceTheProductHasEnded(); });
+        return;
+    }
+    remover_->StartRemoval();
+}
+
+void CDownloadInstaller::RemoveOnceTheProductHasEnded() {
+    constexpr DWORD kProductPollMs = 100;
+    while (FindProcessByName(L"Vantorel.exe") != 0) {
+        if (!stopping_ || ::WaitForSingleObject(stopping_.Get(), kProductPollMs) == WAIT_OBJECT_0) return;
     }
     remover_->StartRemoval();
 }
@@ -155,15 +175,22 @@ void CDownloadInstaller::OnDownloadStatus(int32_t code, double value, const wcha
 }
 
 void CDownloadInstaller::StartDownloaderFromHelper(std::function<void()> before) {
-    // Runs on the worker that reported the code. An earlier helper has returned by now
-    // (the stage it started is the one reporting), so joining it cannot block.
+    RunOnHelper([this, before = std::move(before)] {
+        if (before) before();
+        downloader_->Start();
+    });
+}
+
+void CDownloadInstaller::RunOnHelper(std::function<void()> work) {
+    // Runs on the worker that reported the code (or the window's thread). An earlier
+    // helper has returned by now (the stage it started is the one reporting), so joining
+    // it cannot block.
     if (helper_) helper_->Close();
-    helperWork_ = std::move(before);
+    helperWork_ = std::move(work);
     helper_ = std::make_unique<Utils::Thread>();
     helper_->Create(this, L"ABDEF", [](void* context) {
         auto* self = static_cast<CDownloadInstaller*>(context);
         if (self->helperWork_) self->helperWork_();
-        self->downloader_->Start();
     });
     if (helper_->Handle()) ::ResumeThread(helper_->Handle());
 }

@@ -10,7 +10,11 @@
 
 #include "pipeline/status_callback.h"
 #include "utils/thread.h"
+#include "utils/unique_handle.h"
 
+namespace Pipeline {
+class RunFolder;
+}
 class CDownloader;
 class CInstaller;
 class UnInstaller;
@@ -34,7 +38,8 @@ public:
     // InsNew set and an older version to remove) can hold it.
     void Start();
 
-    // installDir + "\__Package_Vantorel.exe"
+    // "__Package_Vantorel.exe" in this run's own folder (see RunFolder); "" before the
+    // first start, or when that folder could not be made.
     std::wstring GetPackagePath() const;
 
     // Id of the first process whose executable file name is exactly exeName, or 0.
@@ -50,6 +55,11 @@ private:
     // for itself (a retry on the downloader's worker; a removal's success on the
     // remover's worker, whose uninstaller must have ended first).
     void StartDownloaderFromHelper(std::function<void()> before = {});
+    // Runs work on a helper thread of its own (joining the previous helper first).
+    void RunOnHelper(std::function<void()> work);
+    // With "-insnew" the removal waits for the running product to end: on the helper,
+    // never on the window's thread, and it gives up when the pipeline goes away.
+    void RemoveOnceTheProductHasEnded();
     // Waits, bounded, until the old uninstaller has ended: one that goes on deleting
     // after its report would otherwise delete the new version as it arrives.
     void WaitForRemoverToEnd();
@@ -57,6 +67,8 @@ private:
     // deleted before it. One that was just run may need a moment to become deletable.
     void DeletePackageFiles(const std::wstring& packagePath, bool justRun);
 
+    // Made by the first start; everything below lives in it, so it goes last.
+    std::unique_ptr<Pipeline::RunFolder> runFolder_;
     std::unique_ptr<UnInstaller> remover_;
     std::unique_ptr<CDownloader> downloader_;
     std::unique_ptr<CInstaller> installer_;
@@ -73,6 +85,8 @@ private:
     StatusCallback windowCallback_;
     std::unique_ptr<Utils::Thread> helper_;
     std::function<void()> helperWork_;
+    // Set when the pipeline goes away: ends the helper's wait for the product.
+    Utils::KernelHandle stopping_{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
 };
 
 // Chooses the downloader for a download type: 2 URL moniker, 3 multi-part, else curl.

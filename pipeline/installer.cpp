@@ -4,6 +4,7 @@
 
 #include "app/settings/installer_config.h"
 #include "pipeline/child_output.h"
+#include "pipeline/package_signature.h"
 #include "utils/child_process.h"
 #include "utils/debug_log.h"
 #include "utils/exception.h"
@@ -11,6 +12,21 @@
 namespace {
 
 const wchar_t* TrueFalse(bool flag) { return flag ? L"true" : L"false"; }
+
+constexpr int kHoldAttempts = 20;
+constexpr DWORD kHoldPauseMs = 100;
+
+// Read sharing only: nobody can write, rename or delete the file while this is open,
+// yet the system can still open it to start it. A scanner that has the file open for a
+// moment is waited for, briefly.
+Utils::FileHandle HoldForRun(const std::wstring& path) {
+    for (int attempt = 1;; ++attempt) {
+        Utils::FileHandle held(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                             FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (held || ::GetLastError() != ERROR_SHARING_VIOLATION || attempt == kHoldAttempts) return held;
+        ::Sleep(kHoldPauseMs);
+    }
+}
 
 std::wstring Unquoted(const std::wstring& path) {
     if (path.size() >= 2 && path.front() == L'"' && path.back() == L'"') return path.substr(1, path.size() - 2);
@@ -78,12 +94,35 @@ void CInstaller::ReadOutput() {
 }
 
 void CInstaller::RunPackage() {
-    Send(IST_CODE_START, 0.0);
     if (packagePath_.empty()) {
         // Nothing to run: one failure report ends the run.
+        Send(IST_CODE_START, 0.0);
         Send(IST_CODE_FAIL, 1.0);
         return;
     }
+    // The file that is checked is the file that runs: it stays held from before the
+    // check until the package has ended. Not only until it has started: a setup reads
+    // its payload from its own file while it runs, and a file swapped after the start
+    // would hand the signed program someone else's payload. A package that fails the
+    // check never starts and nothing is recorded for it (2001 would write the install
+    // records).
+    Utils::FileHandle held = HoldForRun(runPackagePath_);
+    if (!held) {
+        // No file to check is no file to start: reported as the failed launch it is.
+        Send(IST_CODE_START, 0.0);
+        Send(IST_CODE_PROGRESS, 0.0);
+        Send(IST_CODE_FAIL, 2.0);
+        return;
+    }
+    const Pipeline::SignatureVerdict verdict =
+        Pipeline::CheckPackageSignature(held.Get(), runPackagePath_, Pipeline::PinnedPublisher());
+    if (!verdict.trusted) {
+        UTILS_LOG(L"CInstaller::RunPackage", __LINE__, L"package refused, signature check 0x%08X\r\n",
+                  static_cast<unsigned>(verdict.code));
+        Send(IST_CODE_FAIL, static_cast<double>(verdict.code), kUnverifiedPackageText);
+        return;
+    }
+    Send(IST_CODE_START, 0.0);
     Send(IST_CODE_PROGRESS, 0.0);
 
     std::unique_ptr<Utils::ChildProcess> child;
@@ -108,6 +147,7 @@ void CInstaller::RunPackage() {
     DWORD exitCode = 0;
     ::GetExitCodeProcess(child->Process(), &exitCode);
     child.reset();
+    held.Reset();  // only now may the package's file go
 
     if (terminal != PackageOutputParser::kNoTerminalLine) return;
     // Silent packages rely on a clean exit counting as success; a package that fails

@@ -1,5 +1,6 @@
 #pragma once
-// Runs the downloaded product package silently and turns what it prints into status
+// Runs the downloaded product package silently, once its signature shows it comes from
+// the pinned publisher, and turns what it prints into status
 // codes: progress, where it installed, what to open, and success or failure.
 #include <windows.h>
 
@@ -11,6 +12,10 @@
 #include "pipeline/package_output_parser.h"
 #include "pipeline/status_callback.h"
 #include "utils/thread.h"
+
+// What the user and the usage report are told when the package is not signed by the
+// pinned publisher (2004, with the check's HRESULT as the value).
+inline constexpr wchar_t kUnverifiedPackageText[] = L"安装包签名验证失败，无法确认安装包来自发布者，已停止安装";
 
 class CInstaller {
 public:

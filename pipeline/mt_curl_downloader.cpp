@@ -8,11 +8,13 @@
 #include "app/settings/installer_config.h"
 #include "pipeline/curl_request_options.h"
 #include "pipeline/package_files.h"
+#include "pipeline/proxy_refusal.h"
 #include "pipeline/status_callback.h"
 #include "pipeline/part_ranges.h"
 #include "pipeline/retry_budget.h"
 #include "utils/debug_log.h"
 #include "utils/file_md5.h"
+#include "utils/system_proxy.h"
 #include "utils/tls_trust.h"
 #include "utils/url_text.h"
 
@@ -105,7 +107,7 @@ void CMTCurlDownloader::Start_Down() {
     RemoveFile(localPath_);
     if (lastPercent_ == 0.0) DeletePartFiles();
     if ((realUrl_.empty() || fileLength_ < kMinimumFileBytes) && !getRealDownloadUrl(probeUrl)) {
-        Send(DL_CODE_FAIL, 0.0, kTag);
+        Send(DL_CODE_FAIL, 0.0, Pipeline::FailureText(kTag, proxyRefusal_).c_str());
         return;
     }
 
@@ -155,7 +157,7 @@ bool CMTCurlDownloader::getRealDownloadUrl(const std::string& probeUrl) {
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
     int options = Pipeline::FollowRedirects(curl);
     options |= Pipeline::SetHeaderProbeOptions(curl, probeUrl, &CMTCurlDownloader::ProbeAbortCallback, this);
-    if (options != 0 || curl_easy_perform(curl) != CURLE_OK) return false;
+    if (options != 0 || Utils::PerformThroughSystemProxy(curl, probeUrl, &proxyRefusal_) != CURLE_OK) return false;
 
     const std::string effective = Pipeline::EffectiveUrl(curl);
     if (!effective.empty()) {
@@ -214,11 +216,12 @@ int32_t CMTCurlDownloader::downloadExe(DownloadPartNode& node) {
     options |= curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, Pipeline::kConnectTimeoutSeconds);
     options |= Pipeline::LimitStalls(curl);
     options |= Utils::RequireTrustedServer(curl, node.url);
+    options |= Pipeline::AllowWebSchemesOnly(curl, node.url);
     options |= Pipeline::UseLargeReceiveBuffer(curl);
     options |= curl_easy_setopt(curl, CURLOPT_RANGE, range.c_str());
     if (options != 0) return node.state = options;
 
-    const int32_t result = curl_easy_perform(curl);
+    const int32_t result = Utils::PerformThroughSystemProxy(curl, node.url, &node.proxyRefusal);
     if (result != CURLE_OK) {
         UTILS_LOG(L"CMTCurlDownloader::downloadExe", __LINE__, L"error:%d:%hs\r\n", result,
                   curl_easy_strerror(static_cast<CURLcode>(result)));
@@ -226,7 +229,13 @@ int32_t CMTCurlDownloader::downloadExe(DownloadPartNode& node) {
         UTILS_LOG(L"CMTCurlDownloader::downloadExe", __LINE__, L"curl_easy_cleanup\r\n");
     }
     curl_easy_reset(curl);
-    if (result == CURLE_OK && !node.file.Close()) return node.state = CURLE_WRITE_ERROR;
+    // The answer ran on past the range (it announced none, or a longer one) and was cut
+    // at its end: the part is whole.
+    const bool partFull = node.start > node.end;
+    if ((result == CURLE_OK || (result == CURLE_WRITE_ERROR && partFull)) && !node.file.Close()) {
+        return node.state = CURLE_WRITE_ERROR;
+    }
+    if (result == CURLE_WRITE_ERROR && partFull) return node.state = CURLE_OK;
     return node.state = result;
 }
 
@@ -261,16 +270,23 @@ int CMTCurlDownloader::ProgressCallback(void* context, curl_off_t, curl_off_t, c
     self->lastProgressTime_ = now;
 
     double percent = 0.0;
+    int64_t received = 0;
     if (self->fileLength_ >= kMinimumFileBytes) {
         for (const auto& node : self->parts_) {
             const int64_t written = node->written;
-            if (written > 0) percent += static_cast<double>(written) * 100 / static_cast<double>(self->fileLength_);
+            if (written > 0) {
+                received += written;
+                percent += static_cast<double>(written) * 100 / static_cast<double>(self->fileLength_);
+            }
         }
     }
     if (percent > 100) return 0;
-    if (percent - self->lastPercent_ >= 1.0) {
+    // Every second that brought bytes: the window measures the speed from these reports,
+    // and on a slow line a whole percent can take longer than it waits before saying
+    // that the connection waits.
+    if (percent > self->lastPercent_) {
         self->lastPercent_ = percent;
-        self->Send(DL_CODE_PROGRESS, percent / 100, L"");
+        self->Send(DL_CODE_PROGRESS, percent / 100, DownloadProgressText(received, self->fileLength_).c_str());
     }
     return 0;
 }
@@ -287,6 +303,7 @@ void CMTCurlDownloader::waitForFinishThreadFun() {
     for (const auto& node : parts_) {
         if (node->state != 0) {
             firstError = node->state;
+            proxyRefusal_ = node->proxyRefusal;
             break;
         }
     }
@@ -359,7 +376,7 @@ void CMTCurlDownloader::FinishFailed(int32_t firstError) {
     if (lastPercent_ == 0.0) DeletePartFiles();
     if (retryUsed_) {
         lastPercent_ = 0.0;
-        Send(DL_CODE_FAIL, firstError, kTag);
+        Send(DL_CODE_FAIL, firstError, Pipeline::FailureText(kTag, proxyRefusal_).c_str());
     } else {
         retryUsed_ = true;
         Send(DL_CODE_RETRY, firstError, kTag);

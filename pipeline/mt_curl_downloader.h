@@ -39,6 +39,7 @@ private:
         std::atomic<int64_t> written{0};
         int64_t attemptStart = 0;   // where the current attempt's range began
         bool answerChecked = false;  // the current attempt's status was looked at
+        std::wstring proxyRefusal;   // what a refusing proxy answered the last attempt
     };
 
     void Start_Down();
@@ -66,6 +67,7 @@ private:
     std::wstring localPath_;
     std::wstring url_;
     std::string realUrl_;
+    std::wstring proxyRefusal_;  // of the probe, then of the first failed part
     int64_t fileLength_ = -1;
     std::string expectedMd5_;
     std::atomic<double> lastPercent_{0.0};

@@ -29,8 +29,9 @@ public:
     // be opened.
     bool OpenAtEnd(const std::wstring& path);
     bool IsOpen() const noexcept { return static_cast<bool>(file_); }
-    // Where the next byte goes; the size of the file once everything is written.
-    int64_t Offset() const noexcept { return offset_; }
+    // Where the next byte goes (the bytes still buffered included); the size of the file
+    // once everything is written.
+    int64_t Offset() const noexcept { return offset_ + static_cast<int64_t>(buffered_); }
 
     // Buffers the bytes, writing the buffer out whenever it fills. False once a write
     // has failed: the bytes handed over since the last good write are lost.

@@ -3,6 +3,7 @@
 // only valid during the call; a receiver that keeps it must copy it.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 using StatusCallback = std::function<void(int32_t code, double value, const wchar_t* text)>;
 
@@ -37,3 +38,10 @@ enum StatusCode : int32_t {
     UNIST_CODE_FAIL = 5004,
     UNIST_CODE_ERROR = 5005,
 };
+
+// The text of a download progress report (1002): the bytes of the package on disk and
+// its whole size, "RECEIVED/TOTAL" in decimal (TOTAL 0 when not known), so that the
+// window can show sizes, speed and time left. The value stays the fraction done.
+inline std::wstring DownloadProgressText(int64_t received, int64_t total) {
+    return std::to_wstring(received) + L"/" + std::to_wstring(total);
+}

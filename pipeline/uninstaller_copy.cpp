@@ -3,9 +3,8 @@
 #include <windows.h>
 #include <shlwapi.h>
 
-#include "utils/folders.h"
 
-UninstallerCopy PrepareUninstallerCopy(const std::wstring& oldUninstallerPath) {
+UninstallerCopy PrepareUninstallerCopy(const std::wstring& oldUninstallerPath, const std::wstring& copyFolder) {
     UninstallerCopy copy;
     // The folder is taken from a MAX_PATH buffer, as the shell's path functions take it.
     wchar_t folder[MAX_PATH] = {};
@@ -13,9 +12,8 @@ UninstallerCopy PrepareUninstallerCopy(const std::wstring& oldUninstallerPath) {
     ::PathRemoveFileSpecW(folder);
     copy.oldFolder = folder;
 
-    const std::wstring tempFolder = Utils::GetTempFolder();  // ends with a backslash
-    if (tempFolder.empty()) return copy;
-    const std::wstring target = tempFolder + kUninstallerCopyName;
+    if (copyFolder.empty()) return copy;
+    const std::wstring target = copyFolder + L"\\" + kUninstallerCopyName;
     if (::CopyFileW(oldUninstallerPath.c_str(), target.c_str(), FALSE)) copy.copyPath = target;
     return copy;
 }

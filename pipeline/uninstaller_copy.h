@@ -1,6 +1,7 @@
 #pragma once
 // The old version's uninstaller is not run where it lies: it would be removing its own
-// folder. A copy in the installer's private temporary folder runs instead.
+// folder. A copy in the run's own folder, which only administrators can write, runs
+// instead.
 #include <string>
 
 struct UninstallerCopy {
@@ -10,7 +11,7 @@ struct UninstallerCopy {
 
 inline constexpr wchar_t kUninstallerCopyName[] = L"Vantorel_un_asa.exe";
 
-// Copies the installed uninstaller to the temporary folder, over an earlier copy.
-// When the copy cannot be made, copyPath is empty, so the remover reports a missing
-// uninstaller instead of running what an earlier run left there.
-UninstallerCopy PrepareUninstallerCopy(const std::wstring& oldUninstallerPath);
+// Copies the installed uninstaller into copyFolder, over an earlier copy. When the copy
+// cannot be made, copyPath is empty, so the remover reports a missing uninstaller
+// instead of running what an earlier attempt left there.
+UninstallerCopy PrepareUninstallerCopy(const std::wstring& oldUninstallerPath, const std::wstring& copyFolder);

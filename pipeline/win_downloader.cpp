@@ -5,6 +5,7 @@
 #include "pipeline/package_files.h"
 #include "pipeline/status_callback.h"
 #include "pipeline/url_md5_check.h"
+#include "pipeline/web_url.h"
 #include "utils/code_page.h"
 
 namespace {
@@ -35,13 +36,28 @@ HRESULT CWinDownloader::CBindCallback::OnStartBinding(DWORD, IBinding* binding) 
 
 void CWinDownloader::CBindCallback::BeginTransfer(const std::wstring& url) {
     const std::lock_guard lock(urlLock_);
+    startUrl_ = url;
     finalUrl_ = url;
     httpStatus_ = 0;
+    leftTheWeb_ = false;
 }
 
 std::wstring CWinDownloader::CBindCallback::FinalUrl() const {
     const std::lock_guard lock(urlLock_);
     return finalUrl_;
+}
+
+bool CWinDownloader::CBindCallback::LeftTheWeb() const { return leftTheWeb_; }
+
+bool CWinDownloader::CBindCallback::MoveTo(const std::wstring& url) {
+    const std::lock_guard lock(urlLock_);
+    // Judged against where the transfer started as well: a hop through http must not
+    // launder a download that began over https.
+    if (!Pipeline::IsAllowedRedirect(finalUrl_, url) || !Pipeline::IsAllowedRedirect(startUrl_, url)) {
+        leftTheWeb_ = true;
+    }
+    finalUrl_ = url;
+    return !leftTheWeb_;
 }
 
 void CWinDownloader::CBindCallback::ReadFinalUrlFromBinding() {
@@ -55,26 +71,22 @@ void CWinDownloader::CBindCallback::ReadFinalUrlFromBinding() {
         const bool wide = size >= 2 && buffer[1] == '\0';
         const std::wstring url = wide ? std::wstring(reinterpret_cast<const wchar_t*>(buffer))
                                       : Utils::MultiByteToWide(std::string(buffer), Utils::kAnsiCodePage);
-        if (!url.empty()) {
-            const std::lock_guard lock(urlLock_);
-            finalUrl_ = url;
-        }
+        if (!url.empty()) MoveTo(url);
     }
     info->Release();
 }
 
 HRESULT CWinDownloader::CBindCallback::OnProgress(ULONG progress, ULONG progressMax, ULONG statusCode,
                                                   LPCWSTR statusText) {
-    if (aborted_) return E_ABORT;
-    if (statusCode == BINDSTATUS_REDIRECTING && statusText) {
-        const std::lock_guard lock(urlLock_);
-        finalUrl_ = statusText;
-    }
+    if (aborted_ || leftTheWeb_) return E_ABORT;
+    if (statusCode == BINDSTATUS_REDIRECTING && statusText && !MoveTo(statusText)) return E_ABORT;
     if (statusCode == BINDSTATUS_BEGINDOWNLOADDATA || statusCode == BINDSTATUS_ENDDOWNLOADDATA) {
         ReadFinalUrlFromBinding();
+        if (leftTheWeb_) return E_ABORT;
     }
     if (progressMax != 0 && callback_) {
-        callback_(DL_CODE_PROGRESS, static_cast<double>(progress) / static_cast<double>(progressMax), L"");
+        callback_(DL_CODE_PROGRESS, static_cast<double>(progress) / static_cast<double>(progressMax),
+                  DownloadProgressText(progress, progressMax).c_str());
     }
     return S_OK;
 }
@@ -114,9 +126,7 @@ void CWinDownloader::Start() {
     worker_.Start();
 }
 
-std::wstring CWinDownloader::RequestUrl(const std::wstring& url) {
-    return url.rfind(L"file:///", 0) == 0 ? url : Utils::UrlEncode(url);
-}
+std::wstring CWinDownloader::RequestUrl(const std::wstring& url) { return Utils::UrlEncode(url); }
 
 void CWinDownloader::Send(int32_t code, double value, const wchar_t* text) const {
     if (!worker_.Stopping() && callback_) callback_(code, value, text);
@@ -127,6 +137,8 @@ HRESULT CWinDownloader::DownloadOnce(const std::wstring& requestUrl) {
     HRESULT result = ::URLDownloadToFileW(nullptr, requestUrl.c_str(), localPath_.c_str(), 0, &bindCallback_);
     // Some systems' download service stores an error page as if it were the file.
     if (result == S_OK && bindCallback_.HttpStatus() >= kFirstErrorStatus) result = INET_E_DOWNLOAD_FAILURE;
+    // Whatever a transfer led off the web stored is not the package.
+    if (bindCallback_.LeftTheWeb()) result = INET_E_UNKNOWN_PROTOCOL;
     if (result != S_OK) Pipeline::RemoveFile(localPath_);
     return result;
 }
@@ -145,8 +157,9 @@ void CWinDownloader::MonikerRun() {
     Send(DL_CODE_START, 1.0, L"");
     if (localPath_.empty()) Send(DL_CODE_FAIL, 1.0, L"");
     const std::wstring requestUrl = RequestUrl(url_);
-    HRESULT result = E_FAIL;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    // Refused before any binding: the download service would follow any scheme it knows.
+    HRESULT result = Pipeline::IsWebUrl(url_) ? E_FAIL : INET_E_UNKNOWN_PROTOCOL;
+    for (int attempt = 0; attempt < kAttempts && result != INET_E_UNKNOWN_PROTOCOL; ++attempt) {
         result = DownloadOnce(requestUrl);
         if (result == S_OK) {
             if (CheckMd5()) Send(DL_CODE_SUCCESS, 0.0, kTag);

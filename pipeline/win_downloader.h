@@ -2,7 +2,8 @@
 // Hands the whole download to the system's URL download service (URLDownloadToFileW);
 // progress, the final URL after redirects and the server's answer come back through a
 // bind-status callback object. The service stores whatever the server answers, so the
-// downloader itself refuses an error answer and checks the MD5 the final URL carries.
+// downloader itself refuses an error answer, a URL or redirect that leaves http and
+// https (or https for http), and checks the MD5 the final URL carries.
 #include <windows.h>
 #include <urlmon.h>
 
@@ -23,8 +24,7 @@ public:
     void SetTarget(const std::wstring& url, const std::wstring& localPath) override;
     void Start() override;
 
-    // The URL as it is handed to the download service: "file:///" URLs unchanged,
-    // others as UTF-8 bytes in form encoding.
+    // The URL as it is handed to the download service: UTF-8 bytes in form encoding.
     static std::wstring RequestUrl(const std::wstring& url);
 
 private:
@@ -41,6 +41,8 @@ private:
         void BeginTransfer(const std::wstring& url);
         // After it: the URL redirects led to, and the last HTTP status (0 when none came).
         std::wstring FinalUrl() const;
+        // Whether it was led somewhere it may not go (see IsAllowedRedirect).
+        bool LeftTheWeb() const;
         DWORD HttpStatus() const noexcept { return httpStatus_; }
 
         HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
@@ -64,12 +66,16 @@ private:
         // Asks the binding where the request finally went; some systems never report
         // the redirects themselves.
         void ReadFinalUrlFromBinding();
+        // Records where the transfer now stands; false when it may not go there.
+        bool MoveTo(const std::wstring& url);
 
         StatusCallback callback_;
         std::atomic<bool> aborted_{false};
         IBinding* binding_ = nullptr;
         mutable std::mutex urlLock_;
+        std::wstring startUrl_;
         std::wstring finalUrl_;
+        std::atomic<bool> leftTheWeb_{false};
         std::atomic<DWORD> httpStatus_{0};
     };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analytics/sdk/diagnostics.h"
+#include "analytics/sdk/record_line.h"
 #include "analytics/sdk/record_sender.h"
 #include "analytics/sdk/staging_file.h"
 
@@ -30,6 +31,13 @@ RecordStore::~RecordStore() = default;
 
 void RecordStore::Add(const utils::ObjectNode& record) {
     std::string json = record.ToJson();
+    // The bound keeps the staging file's lines bounded, so that loading it never has to
+    // hold more than one record's worth of a line.
+    if (json.size() > kMaxRecordBytes) {
+        WriteDiagnostic("The record is too long (" + std::to_string(json.size()) + " bytes, max length is " +
+                        std::to_string(kMaxRecordBytes) + "); it is dropped.");
+        return;
+    }
     const std::lock_guard queueLock(queueLock_);
     if (closed_) return;
     records_.push_back(std::move(json));

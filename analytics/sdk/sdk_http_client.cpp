@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "analytics/sdk/diagnostics.h"
+#include "utils/code_page.h"
+#include "utils/system_proxy.h"
 #include "utils/tls_trust.h"
 
 namespace usage_analytics {
@@ -59,13 +61,16 @@ HttpResponse SdkHttpClient::Perform(const std::string& url, const std::string& b
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
 
-    const CURLcode result = curl_easy_perform(curl);
+    std::wstring proxyRefusal;
+    const CURLcode result = Utils::PerformThroughSystemProxy(curl, url, &proxyRefusal);
     if (result != CURLE_OK) {
         response.status = -1;
         response.body = curl_easy_strerror(result);
     } else {
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     }
+    // The proxy's refusal says more than any reply body it sent.
+    if (!proxyRefusal.empty()) response.body = Utils::WideToMultiByte(proxyRefusal, Utils::kUtf8CodePage);
     return response;
 }
 

@@ -56,6 +56,47 @@ std::string BaseFolder() {
     return length > 0 && length < MAX_PATH ? std::string(shortFolder, length) : std::string(folder);
 }
 
+// The full path the text names ("." and ".." resolved), or "" when it names none.
+std::string FullPath(const std::string& path) {
+    char full[MAX_PATH] = {};
+    const DWORD length = ::GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
+    return length > 0 && length < MAX_PATH ? std::string(full, length) : std::string();
+}
+
+std::string LongPath(const std::string& path) {
+    char longPath[MAX_PATH] = {};
+    const DWORD length = ::GetLongPathNameA(path.c_str(), longPath, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::string(longPath, length) : path;
+}
+
+std::string ShortPath(const std::string& path) {
+    char shortPath[MAX_PATH] = {};
+    const DWORD length = ::GetShortPathNameA(path.c_str(), shortPath, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::string(shortPath, length) : path;
+}
+
+bool StartsWithFolder(const std::string& path, const std::string& folder) {
+    if (folder.empty() || path.size() <= folder.size() + 1 || path[folder.size()] != '\\') return false;
+    return ::CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, path.c_str(), static_cast<int>(folder.size()),
+                            folder.c_str(), static_cast<int>(folder.size())) == CSTR_EQUAL;
+}
+
+// Whether a settings file there stays with this user: inside the local application data
+// folder (in its long or short spelling), never beside it, above it or on another host.
+bool IsInsideLocalAppData(const std::string& configured) {
+    if (configured.rfind("\\\\", 0) == 0) return false;  // UNC and device paths
+    const std::string full = FullPath(configured);
+    if (full.empty()) return false;
+    char folder[MAX_PATH] = {};
+    if (FAILED(::SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder))) return false;
+    const std::string base = FullPath(folder);
+    return StartsWithFolder(full, base) || StartsWithFolder(full, LongPath(base)) ||
+           StartsWithFolder(full, ShortPath(base));
+}
+
+// The settings file a "Set.ini" beside the program names. The installer runs elevated
+// from a folder anyone can write to, and creates folders and rewrites files where this
+// points: a pointer that leads out of the user's own local application data is ignored.
 std::string ConfiguredSettingsPath(const std::string& exeFolder) {
     const std::string pointer = exeFolder + "\\Set.ini";
     if (::GetFileAttributesA(pointer.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
@@ -64,6 +105,7 @@ std::string ConfiguredSettingsPath(const std::string& exeFolder) {
                                                     pointer.c_str());
     std::string configured(path, length);
     std::replace(configured.begin(), configured.end(), '/', '\\');
+    if (configured.find('\\') == std::string::npos || !IsInsideLocalAppData(configured)) return {};
     return configured;
 }
 

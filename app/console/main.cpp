@@ -25,6 +25,7 @@
 #include "pipeline/download_installer.h"
 #include "pipeline/status_callback.h"
 #include "utils/code_page.h"
+#include "utils/system_proxy.h"
 
 namespace {
 
@@ -88,6 +89,8 @@ const wchar_t* RefusalText(InstallRun::Refusal refusal) {
         return L"refused: the install folder cannot be created: ";
     case InstallRun::Refusal::LowDiskSpace:
         return L"refused: less than 1 GiB is free on the drive of ";
+    case InstallRun::Refusal::NotAWebAddress:
+        return L"refused: the download address is no http:// or https:// address: ";
     case InstallRun::Refusal::None:
         break;
     }
@@ -105,18 +108,22 @@ int RunInstall() {
                                     ? requestedFolder->second
                                     : InstallRun::DefaultInstallDir(state, flags);
 
-    const InstallRun::Refusal refusal = InstallRun::CheckMachine(folder, g_InstallerConfig.InsNew);
+    const InstallRun::Refusal refusal =
+        InstallRun::CheckMachine(folder, g_InstallerConfig.InsNew, g_InstallerConfig.DownloadUrl);
     if (refusal != InstallRun::Refusal::None) {
         const bool namesFolder = refusal == InstallRun::Refusal::InvalidFolder ||
                                  refusal == InstallRun::Refusal::LowDiskSpace;
-        WriteText(RefusalText(refusal) + (namesFolder ? folder : std::wstring()) + L"\n");
+        const std::wstring& subject = namesFolder ? folder
+                                      : refusal == InstallRun::Refusal::NotAWebAddress ? g_InstallerConfig.DownloadUrl
+                                                                                       : std::wstring();
+        WriteText(RefusalText(refusal) + subject + L"\n");
         return 1;
     }
     state.InstallDir = folder;
 
     StatusQueue queue;
     InstallRun::PackageReport report;
-    InstallRun::UsageStatusReports usage(g_InstallerConfig.AbValue);
+    InstallRun::UsageStatusReports usage(g_InstallerConfig.AbValue, g_InstallerConfig.AbValue);
     CDownloadInstaller pipeline(
         [&queue](int32_t code, double value, const wchar_t* text) {
             queue.Push({code, value, text ? text : L""});
@@ -139,6 +146,7 @@ int RunInstall() {
 
 int wmain() {
     if (::curl_global_init(CURL_GLOBAL_ALL) != CURLE_OK) g_InstallerConfig.CurlReady = false;
+    Utils::SetProxyDecisionListener([](const std::wstring& line) { WriteText(line + L"\n"); });
     // As in the installer: the tracker takes the identity the settings have before the
     // switches apply, and its shutdown uploads while libcurl is still there.
     Reports::UsageInit();

@@ -10,6 +10,7 @@
 #include "app/settings/installer_config.h"
 #include "pipeline/download_installer.h"
 #include "pipeline/status_callback.h"
+#include "pipeline/web_url.h"
 #include "utils/accounts.h"
 #include "utils/folders.h"
 #include "utils/hard_disk_manager.h"
@@ -20,11 +21,13 @@ namespace {
 
 constexpr double kBytesPerGiB = 1024.0 * 1024.0 * 1024.0;
 
-// folder + separator (unless it already ends in one) + name, as _wmakepath_s joins them.
+// folder + separator (unless it already ends in one) + name. Built without a fixed
+// buffer: a folder from the folder dialog may be longer than any such buffer, and the
+// CRT's checked joins end the process on overflow.
 std::wstring JoinFolder(const std::wstring& folder, const wchar_t* name) {
-    wchar_t joined[MAX_PATH] = {};
-    if (_wmakepath_s(joined, MAX_PATH, nullptr, folder.c_str(), name, nullptr) != 0) return {};
-    return joined;
+    std::wstring joined = folder;
+    if (!joined.empty() && joined.back() != L'\\' && joined.back() != L'/') joined += L'\\';
+    return joined + name;
 }
 
 std::wstring ProgramFilesFolder() {
@@ -64,9 +67,17 @@ std::wstring ComparableFolder(const std::wstring& folder) {
 
 bool IsSameFolder(const std::wstring& first, const std::wstring& second) {
     if (first.empty() || second.empty()) return false;
+    const std::wstring from = ComparableFolder(first);
+    const std::wstring to = ComparableFolder(second);
+    // The path functions cut their inputs at MAX_PATH, so two long folders that differ
+    // only past it would count as one; such folders are compared whole.
+    if (from.size() >= MAX_PATH || to.size() >= MAX_PATH) {
+        return ::CompareStringOrdinal(from.c_str(), static_cast<int>(from.size()), to.c_str(),
+                                      static_cast<int>(to.size()), TRUE) == CSTR_EQUAL;
+    }
     wchar_t relative[MAX_PATH] = {};
-    return ::PathRelativePathToW(relative, ComparableFolder(first).c_str(), FILE_ATTRIBUTE_DIRECTORY,
-                                 ComparableFolder(second).c_str(), FILE_ATTRIBUTE_DIRECTORY) &&
+    return ::PathRelativePathToW(relative, from.c_str(), FILE_ATTRIBUTE_DIRECTORY, to.c_str(),
+                                 FILE_ATTRIBUTE_DIRECTORY) &&
            std::wcscmp(relative, L".") == 0;
 }
 
@@ -94,7 +105,8 @@ std::wstring DefaultInstallDir(const InstallState& state, const AdminFlags& flag
     return JoinFolder(base, Settings::kAppName);
 }
 
-Refusal CheckMachine(const std::wstring& folder, bool insNew) {
+Refusal CheckMachine(const std::wstring& folder, bool insNew, const std::wstring& downloadUrl) {
+    if (!Pipeline::IsWebUrl(downloadUrl)) return Refusal::NotAWebAddress;
     if (!insNew && CDownloadInstaller::FindProcessByName(L"Vantorel_un_asa.exe") != 0) {
         return Refusal::RemoverRunning;
     }

@@ -40,11 +40,13 @@ enum class Refusal {
     ProductRunning,     // "Vantorel.exe" runs
     InvalidFolder,      // the folder is not a full path or cannot be created
     LowDiskSpace,       // less than 1 GiB available to this user on its drive
+    NotAWebAddress,     // the download address is no http:// or https:// address
 };
 
 // The checks that need no prompt, in order; the running-process checks are skipped
-// when insNew is set. Creates the folder.
-Refusal CheckMachine(const std::wstring& folder, bool insNew);
+// when insNew is set. The download address is checked first: the package it names runs
+// elevated, and only the web is a place to fetch it from. Creates the folder.
+Refusal CheckMachine(const std::wstring& folder, bool insNew, const std::wstring& downloadUrl);
 
 // The remover the pipeline runs first: the recorded one, or none when the new folder
 // is the previous one and that install asks to be kept.

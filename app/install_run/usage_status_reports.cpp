@@ -4,6 +4,7 @@
 #include <objbase.h>
 
 #include "app/install_run/failure_reasons.h"
+#include "app/install_run/package_folder_access.h"
 #include "app/reports/usage_reports.h"
 #include "pipeline/status_callback.h"
 #include "utils/folders.h"
@@ -22,21 +23,6 @@ uint32_t NetworkState() {
     const uint32_t state = Utils::CheckNetwork();
     if (SUCCEEDED(com)) ::CoUninitialize();
     return state;
-}
-
-// Whether the package's folder can be written; the failed download's leftover is
-// removed on the way.
-const wchar_t* PackageFolderAccess(const std::wstring& packagePath) {
-    if (Utils::IsExistingFile(packagePath)) {
-        return ::DeleteFileW(packagePath.c_str()) ? FailureReasons::kAccessReadable : FailureReasons::kAccessDenied;
-    }
-    Utils::FileHandle probe(::CreateFileW(packagePath.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
-                                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!probe) return FailureReasons::kAccessDenied;
-    probe.Reset();
-    ::DeleteFileW(packagePath.c_str());
-    return FailureReasons::kAccessReadable;
 }
 
 double FreeGiBOnDriveOf(const std::wstring& path) {
@@ -69,6 +55,7 @@ void UsageStatusReports::OnStatus(int32_t code, double value, const std::wstring
                                   const std::wstring& packagePath) {
     switch (code) {
     case DL_CODE_START:
+        if (!launchReported_) abValue_ = configuredAb_;
         ReportLaunch();
         downloadStart_ = std::chrono::steady_clock::now();
         ReportTask(L"开始下载大包");

@@ -11,7 +11,13 @@ namespace InstallRun {
 
 class UsageStatusReports {
 public:
-    explicit UsageStatusReports(std::wstring abValue) : abValue_(std::move(abValue)) {}
+    // Events carry abBeforeLaunch until the first download start that finds the launch
+    // unreported; from then on the configured value.
+    UsageStatusReports(std::wstring abBeforeLaunch, std::wstring configuredAb)
+        : abValue_(std::move(abBeforeLaunch)), configuredAb_(std::move(configuredAb)) {}
+
+    // The "AB" value every event of the run carries now.
+    const std::wstring& AbValue() const noexcept { return abValue_; }
 
     // "下载器启动", at most once per run.
     void ReportLaunch();
@@ -28,6 +34,7 @@ private:
     void ReportTask(const wchar_t* name, float elapsedSeconds = 0.0f, const std::wstring& reason = L"");
 
     std::wstring abValue_;
+    std::wstring configuredAb_;
     bool launchReported_ = false;
     std::optional<std::chrono::steady_clock::time_point> downloadStart_;
 };

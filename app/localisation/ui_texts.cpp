@@ -22,6 +22,7 @@ constexpr BuiltInText kBuiltIn[] = {
     {TextId::InstallFailed, L"安装失败"},
     {TextId::PromptMessage, L"消息"},
     {TextId::ChooseFolder, L"选择一个文件夹"},
+    {TextId::NotAWebAddress, L"下载地址无效：只能使用以 http:// 或 https:// 开头的地址"},
 };
 
 }  // namespace

@@ -20,6 +20,7 @@ enum class TextId : int32_t {
     InstallFailed = 125,
     PromptMessage = 126,
     ChooseFolder = 127,
+    NotAWebAddress = 138,
 };
 
 std::wstring Text(TextId id);

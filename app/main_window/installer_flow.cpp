@@ -26,7 +26,7 @@ void ShellOpen(const std::wstring& target, const wchar_t* folder, int show) {
 }  // namespace
 
 InstallerFlow::InstallerFlow(InstallerScreen& screen)
-    : screen_(screen), usageReports_(g_InstallerConfig.AbValue) {}
+    : screen_(screen), usageReports_(L"IN", g_InstallerConfig.AbValue) {}
 
 InstallerFlow::~InstallerFlow() {
     if (networkCheck_) networkCheck_->Close();
@@ -63,21 +63,21 @@ void InstallerFlow::InitWindow() {
 
     const bool insNew = g_InstallerConfig.InsNew;
     if (!insNew && CDownloadInstaller::FindProcessByName(kProductExe) != 0) {
-        screen_.ShowPrompt(Prompts::ProductRunning());
-        screen_.CloseWith(1);
+        Ask(Prompts::ProductRunning());
+        CloseWindow();
         return;
     }
     if (!insNew) {
-        switch (screen_.ShowPrompt(Prompts::AlreadyInstalled())) {
+        switch (Ask(Prompts::AlreadyInstalled())) {
         case Prompts::kOk:
             break;
         case Prompts::kCancel:
             report_.exePath = state_.InstalledPath + L"\\" + kProductExe;
             ShellOpen(report_.exePath, state_.InstalledPath.c_str(), SW_SHOWNORMAL);
-            screen_.CloseWith(1);
+            CloseWindow();
             return;
         default:
-            screen_.CloseWith(1);
+            CloseWindow();
             return;
         }
     }
@@ -87,20 +87,24 @@ void InstallerFlow::InitWindow() {
 bool InstallerFlow::TryStartInstall(const std::wstring& folder, bool createDesktopShortcut,
                                     bool createStartShortcut) {
     using InstallRun::Refusal;
-    const Refusal refusal = InstallRun::CheckMachine(folder, g_InstallerConfig.InsNew);
+    const Refusal refusal = InstallRun::CheckMachine(folder, g_InstallerConfig.InsNew, g_InstallerConfig.DownloadUrl);
     switch (refusal) {
+    case Refusal::NotAWebAddress:
+        screen_.ShowPrompt(Prompts::NotAWebAddress());
+        screen_.SendInstall(false, false);
+        return false;
     case Refusal::RemoverRunning:
-        screen_.ShowPrompt(Prompts::ProductRunning());
-        if (hasInstalledPath_) screen_.CloseWith(1);
+        Ask(Prompts::ProductRunning());
+        if (hasInstalledPath_) CloseWindow();
         return false;
     case Refusal::ProductRunning:
-        screen_.ShowPrompt(Prompts::ProductRunning());
-        screen_.CloseWith(1);
+        Ask(Prompts::ProductRunning());
+        CloseWindow();
         return false;
     case Refusal::InvalidFolder:
     case Refusal::LowDiskSpace:
         screen_.SetEnabled(L"customeInstallBtn", false);
-        screen_.ShowPrompt(refusal == Refusal::InvalidFolder ? Prompts::InvalidFolder() : Prompts::LowDiskSpace());
+        Ask(refusal == Refusal::InvalidFolder ? Prompts::InvalidFolder() : Prompts::LowDiskSpace());
         screen_.SendInstall(false, false);
         return false;
     case Refusal::None:
@@ -133,11 +137,45 @@ void InstallerFlow::StartNetworkCheck() {
 
 void InstallerFlow::OnNetworkChecked(uint32_t result) {
     const bool poor = Utils::NetworkVerdictOf(result) != 0;
-    if (poor) screen_.ShowPrompt(Prompts::PoorNetwork());
+    if (poor) Ask(Prompts::PoorNetwork());
     screen_.SendInstall(!poor, false);
 }
 
+int InstallerFlow::Ask(const Prompt& prompt) {
+    ++openPrompts_;
+    const int answer = screen_.ShowPrompt(prompt);
+    if (--openPrompts_ == 0) RequeueHeldBack();
+    return answer;
+}
+
+void InstallerFlow::RequeueHeldBack() {
+    // Queued behind whatever the caller does with the answer, in the order they came.
+    std::vector<HeldBack> held;
+    held.swap(heldBack_);
+    for (const HeldBack& each : held) {
+        if (each.type == L"install") {
+            screen_.SendInstall(each.wParam != 0, true);
+        } else if (each.type == L"checknet") {
+            screen_.QueueNetworkCheck(static_cast<uint32_t>(each.wParam));
+        } else {
+            screen_.PostStatus(each.record.code, each.record.value, each.record.text.c_str());
+        }
+    }
+}
+
+void InstallerFlow::CloseWindow() {
+    closing_ = true;
+    screen_.CloseWith(1);
+}
+
 void InstallerFlow::Notify(std::wstring_view type, std::wstring_view sender, WPARAM wParam) {
+    if (type == L"install" || type == L"checknet") {
+        if (closing_) return;  // the user chose to leave: no attempt starts any more
+        if (openPrompts_ > 0) {
+            heldBack_.push_back({std::wstring(type), wParam, {}});
+            return;
+        }
+    }
     if (type == L"selectchanged") {
         OnSelectChanged(sender);
     } else if (type == L"tabselect" && sender == L"mainTabLt") {
@@ -224,11 +262,11 @@ bool InstallerFlow::OnClick(std::wstring_view sender) {
     } else if (sender == L"openProduceBtn") {
         Reports::UsageTrackClick(Ab(), L"立即体验");
         if (report_.startupStyle == 2) OpenProduct();
-        screen_.CloseWith(1);
+        CloseWindow();
     } else if (sender == L"closebtn") {
         if (screen_.CurrentPage() == kFinishedPage ||
-            screen_.ShowPrompt(Prompts::QuitConfirmation()) == Prompts::kOk) {
-            screen_.CloseWith(1);
+            Ask(Prompts::QuitConfirmation()) == Prompts::kOk) {
+            CloseWindow();
         }
     } else {
         return false;
@@ -237,7 +275,10 @@ bool InstallerFlow::OnClick(std::wstring_view sender) {
 }
 
 bool InstallerFlow::HandleMessage(UINT message, WPARAM, LPARAM) {
-    if (message == WM_CLOSE && screen_.CurrentPage() == kProgressPage) return true;
+    if (message == WM_CLOSE && screen_.CurrentPage() == kProgressPage) {
+        closing_ = false;  // refused: the window stays and its install goes on
+        return true;
+    }
     if (message == kLaunchReportMessage) usageReports_.ReportLaunch();
     return false;
 }
@@ -247,8 +288,10 @@ void InstallerFlow::OnTimer(uint32_t id) {
         screen_.BringToFront();
         screen_.StopTimer(kBringToFrontTimer);
     } else if (id == kCloseTimer) {
-        screen_.CloseWith(1);
+        CloseWindow();
         screen_.StopTimer(kCloseTimer);
+    } else if (id == kDownloadDetailTimer) {
+        ShowDownloadDetail();
     }
 }
 
@@ -266,7 +309,7 @@ std::wstring InstallerFlow::GetCustomInstallDir() {
 }
 
 Reports::AbMap InstallerFlow::Ab() const {
-    return {{L"AB", abValue_}};
+    return {{L"AB", usageReports_.AbValue()}};
 }
 
 std::optional<int> InstallerFlow::SelectedLanguageIndex() const {

@@ -7,6 +7,7 @@
 #include "app/main_window/installer_screen.h"
 #include "app/settings/installer_config.h"
 #include "pipeline/download_installer.h"
+#include "pipeline/proxy_refusal.h"
 #include "pipeline/status_callback.h"
 #include "ui/core/skin_resources.h"
 #include "utils/folders.h"
@@ -16,20 +17,36 @@ namespace {
 constexpr int kInstallShareStart = 70;
 constexpr wchar_t kFinishedBarImage[] = L"res\\mainWnd\\installPrg3.png";
 constexpr size_t kShortestStartUrl = 6;
+constexpr wchar_t kDetailLabel[] = L"progressDetailLb";
+constexpr wchar_t kAnimation[] = L"progressAnLb";
 
 }  // namespace
 
 void InstallerFlow::OnStatus(const StatusRecord& record) {
+    if (openPrompts_ > 0) {
+        heldBack_.push_back({L"", 0, record});
+        return;
+    }
     InstallRun::RecordStatus(state_, report_, record.code, record.value, record.text);
-    if (record.code == DL_CODE_START && !usageReports_.IsLaunchReported()) abValue_ = g_InstallerConfig.AbValue;
     usageReports_.OnStatus(record.code, record.value, record.text, pipeline_ ? pipeline_->GetPackagePath() : L"");
     const double scale = InstallProgress::EffectiveDownloadScale(g_InstallerConfig.DownloadScale);
     switch (record.code) {
+    case DL_CODE_START:
+        StartDownloadDetail();
+        break;
     case DL_CODE_PROGRESS:
         ShowProgress(InstallProgress::DownloadPercent(record.value, scale));
+        if (const auto counts = InstallProgress::ParseByteCounts(record.text)) {
+            downloadMeter_.OnBytes(screen_.NowMs(), *counts);
+            ShowDownloadDetail();
+        }
+        break;
+    case DL_CODE_SUCCESS:
+        EndDownloadDetail();
         break;
     case DL_CODE_FAIL:
-        OnDownloadFailed();
+        EndDownloadDetail();
+        OnDownloadFailed(record.text);
         break;
     case IST_CODE_PROGRESS:
         ShowProgress(installShare_.Next(record.value, scale));
@@ -41,7 +58,7 @@ void InstallerFlow::OnStatus(const StatusRecord& record) {
         OnInstallFailed(record);
         break;
     case IST_CODE_MESSAGE:
-        screen_.ShowPrompt(Prompts::PackageMessage(record.text));
+        Ask(Prompts::PackageMessage(record.text));
         break;
     case UNIST_CODE_FAIL:
     case UNIST_CODE_ERROR:
@@ -62,8 +79,41 @@ void InstallerFlow::ShowProgress(int percent) {
     screen_.SetProgressValue(percent);
 }
 
-void InstallerFlow::OnDownloadFailed() {
-    switch (screen_.ShowPrompt(Prompts::DownloadFailed())) {
+void InstallerFlow::StartDownloadDetail() {
+    if (!screen_.HasControl(kDetailLabel)) return;
+    downloadMeter_.Start(screen_.NowMs());
+    screen_.StartTimer(kDownloadDetailTimer, kDownloadDetailPeriodMs);
+    ShowDownloadDetail();
+}
+
+void InstallerFlow::ShowDownloadDetail() {
+    if (!downloadMeter_.Started() || !screen_.HasControl(kDetailLabel)) return;
+    const InstallProgress::DownloadReading reading = downloadMeter_.Read(screen_.NowMs());
+    screen_.SetText(kDetailLabel, InstallProgress::DetailText(reading));
+    // A spinning animation over a transfer that stands still would claim progress.
+    if (reading.waiting != animationPaused_) {
+        animationPaused_ = reading.waiting;
+        if (animationPaused_) {
+            screen_.StopAnimation(kAnimation);
+        } else {
+            screen_.StartAnimation(kAnimation);
+        }
+    }
+}
+
+void InstallerFlow::EndDownloadDetail() {
+    if (!screen_.HasControl(kDetailLabel)) return;
+    screen_.StopTimer(kDownloadDetailTimer);
+    downloadMeter_ = {};
+    screen_.SetText(kDetailLabel, L"");
+    if (animationPaused_) {
+        animationPaused_ = false;
+        screen_.StartAnimation(kAnimation);
+    }
+}
+
+void InstallerFlow::OnDownloadFailed(const std::wstring& failureText) {
+    switch (Ask(Prompts::DownloadFailed(Pipeline::ProxyRefusalOf(failureText)))) {
     case Prompts::kOk:
         if (startPage_ == kCustomPage) {
             TryStartInstall(GetCustomInstallDir(), screen_.IsSelected(L"createDSCb"),
@@ -73,7 +123,7 @@ void InstallerFlow::OnDownloadFailed() {
         }
         break;
     case Prompts::kCancel:
-        if (hasInstalledPath_) screen_.CloseWith(1);
+        if (hasInstalledPath_) CloseWindow();
         break;
     default:
         break;
@@ -84,8 +134,9 @@ void InstallerFlow::OnDownloadFailed() {
 
 void InstallerFlow::OnInstallSucceeded() {
     screen_.SetProgressValue(100);
-    // Only a picture on disk beside the program counts, not one in the skin.
-    if (Utils::IsExistingFile(SkinUI::GetResourcePath() + kFinishedBarImage)) {
+    // Taken only when the skin holds it: a file planted beside the program (in
+    // Downloads) would be decoded by the elevated process.
+    if (SkinUI::ReadSkinFile(kFinishedBarImage).ok) {
         screen_.SetProgressForeImage(kFinishedBarImage);
     }
     if (screen_.HasControl(L"softNameLbl")) {
@@ -114,7 +165,7 @@ void InstallerFlow::OpenProduct() {
 }
 
 void InstallerFlow::OnInstallFailed(const StatusRecord& record) {
-    screen_.ShowPrompt(Prompts::InstallFailed(record.text));
+    Ask(Prompts::InstallFailed(record.text));
     if (screen_.ProgressValue() >= kInstallShareStart) {
         screen_.SetText(L"progressLb", Localisation::Text(Localisation::TextId::InstallingStart));
         screen_.SetProgressValue(0);
@@ -123,7 +174,7 @@ void InstallerFlow::OnInstallFailed(const StatusRecord& record) {
 }
 
 void InstallerFlow::OnRemoverRefused() {
-    screen_.ShowPrompt(Prompts::ProductRunning());
+    Ask(Prompts::ProductRunning());
     screen_.SelectPage(startPage_);
-    if (hasInstalledPath_) screen_.CloseWith(1);
+    if (hasInstalledPath_) CloseWindow();
 }

@@ -73,4 +73,6 @@ public:
     virtual void PostStatus(int32_t code, double value, const wchar_t* text) = 0;
     // Lets the window repaint for a moment before another program takes the foreground.
     virtual void PumpMessages() = 0;
+    // A steady clock in milliseconds, for the download's speed.
+    virtual uint64_t NowMs() const = 0;
 };

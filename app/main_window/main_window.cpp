@@ -45,6 +45,8 @@ void CMainWnd::InitWindow() {
     const LONG_PTR exStyle = ::GetWindowLongPtrW(hwnd_, GWL_EXSTYLE);
     ::SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, exStyle & ~WS_EX_TOPMOST);
     SetIcon(kIconResource);
+    notifyRoot_ = manager_.GetRoot();
+    statusMailbox_.Open(hwnd_);
     flow_.InitWindow();
 }
 
@@ -89,11 +91,9 @@ LRESULT CMainWnd::OnStatusMessage(StatusRecord* record) {
 }
 
 LRESULT CMainWnd::OnDestroy(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
-    // Reports still queued for the window would never be handled: free them.
-    MSG pending;
-    while (::PeekMessageW(&pending, hwnd_, InstallerFlow::kStatusMessage, InstallerFlow::kStatusMessage, PM_REMOVE)) {
-        delete reinterpret_cast<StatusRecord*>(pending.lParam);
-    }
+    // Reports still queued for the window would never be handled, and no worker may post
+    // another: the mailbox closes and frees them.
+    statusMailbox_.Close();
     return CSkinFrame::OnDestroy(message, wParam, lParam, handled);
 }
 
@@ -260,17 +260,20 @@ void CMainWnd::SendInstall(bool goAhead, bool queued) {
     manager_.SendNotification(manager_.GetRoot(), L"install", goAhead ? 1 : 0, 0, queued);
 }
 
+// Called on the network-check worker: only the manager's worker-safe queue is touched.
 void CMainWnd::QueueNetworkCheck(uint32_t result) {
-    manager_.SendNotification(manager_.GetRoot(), L"checknet", result, 0, true);
+    manager_.PostNotification(notifyRoot_, L"checknet", result, 0);
 }
 
+// Called on the pipeline's workers.
 void CMainWnd::PostStatus(int32_t code, double value, const wchar_t* text) {
-    auto record = std::make_unique<StatusRecord>(StatusRecord{code, value, text != nullptr ? text : L""});
-    if (::PostMessageW(hwnd_, InstallerFlow::kStatusMessage, 0, reinterpret_cast<LPARAM>(record.get()))) {
-        record.release();  // the window frees it when handled
-    }
+    statusMailbox_.Post(code, value, text);
 }
 
 void CMainWnd::PumpMessages() {
     Utils::PumpMessages(hwnd_);
+}
+
+uint64_t CMainWnd::NowMs() const {
+    return ::GetTickCount64();
 }

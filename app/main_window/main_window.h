@@ -8,6 +8,7 @@
 
 #include "app/main_window/installer_flow.h"
 #include "app/main_window/installer_screen.h"
+#include "app/main_window/status_mailbox.h"
 #include "ui/windows/skin_frame.h"
 
 namespace SkinUI {
@@ -71,6 +72,10 @@ private:
     void QueueNetworkCheck(uint32_t result) override;
     void PostStatus(int32_t code, double value, const wchar_t* text) override;
     void PumpMessages() override;
+    uint64_t NowMs() const override;
 
+    // Workers reach the window only through these two.
+    StatusMailbox statusMailbox_;
+    SkinUI::CControlUI* notifyRoot_ = nullptr;  // set before any worker starts
     InstallerFlow flow_;
 };

@@ -18,6 +18,12 @@ Prompt ProductRunning() { return Notice(L"MessageBox1Wnd.xml", Text(TextId::Prod
 Prompt InvalidFolder() { return Notice(L"MessageBox2Wnd.xml", Text(TextId::InvalidFolder)); }
 Prompt LowDiskSpace() { return Notice(L"MessageBox2Wnd.xml", Text(TextId::LowDiskSpace)); }
 Prompt PoorNetwork() { return Notice(L"MessageBox2Wnd.xml", Text(TextId::PoorNetwork)); }
+Prompt NotAWebAddress() { return Notice(L"MessageBox2Wnd.xml", Text(TextId::NotAWebAddress)); }
+
+Prompt DownloadFailed(const std::wstring& proxyRefusal) {
+    if (proxyRefusal.empty()) return {L"NetworkTipWnd.xml", std::nullopt, std::nullopt};
+    return {L"NetworkTipWnd.xml", proxyRefusal + L"，请检查代理设置后重试", std::nullopt};
+}
 
 Prompt InstallFailed(const std::wstring& packageText) {
     return Notice(L"MessageBox2Wnd.xml", packageText.empty() ? Text(TextId::InstallFailed) : packageText);

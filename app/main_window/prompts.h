@@ -24,10 +24,14 @@ Prompt InvalidFolder();
 // guessing why nothing starts.
 Prompt LowDiskSpace();
 Prompt PoorNetwork();
+// The download address from the configuration file or a switch is no web address.
+Prompt NotAWebAddress();
 // "是" (ok) or "否" (cancel).
 inline Prompt QuitConfirmation() { return {L"ExitTipWnd.xml", std::nullopt, std::nullopt}; }
-// "重新安装" (ok) or "稍后再试" (cancel).
-inline Prompt DownloadFailed() { return {L"NetworkTipWnd.xml", std::nullopt, std::nullopt}; }
+// "重新安装" (ok) or "稍后再试" (cancel). A proxy that refused the download is named
+// instead of the layout's text about a poor network, which would send the user looking
+// in the wrong place.
+Prompt DownloadFailed(const std::wstring& proxyRefusal);
 // The package's own words when it gave any.
 Prompt InstallFailed(const std::wstring& packageText);
 Prompt PackageMessage(const std::wstring& text);

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "analytics/sdk/record_line.h"
 #include "analytics/sdk/record_sender.h"
 #include "analytics/sdk/record_store.h"
 #include "tests/analytics/collector_process.h"
@@ -272,6 +273,53 @@ TEST(RecordStoreStaging, LoadFillsOnlyTheFreePlacesWithTheNewestStagedRecords) {
     EXPECT_EQ(records[1].text, RecordText(-1));
     EXPECT_EQ(records[2].text, RecordText(1));
     EXPECT_EQ(records.back().text, RecordText(1022));
+}
+
+std::vector<int> StagedSequence(const std::vector<AnalyticsTests::StagedRecord>& records) {
+    std::vector<int> sequence;
+    for (const auto& record : records) sequence.push_back(record.json["seq"].asInt());
+    return sequence;
+}
+
+// A record of exactly `bytes` bytes of JSON.
+std::string PaddedRecordText(int sequence, size_t bytes) {
+    const std::string head = "{\"seq\":" + std::to_string(sequence) + ",\"pad\":\"";
+    const std::string tail = "\"}";
+    return head + std::string(bytes - head.size() - tail.size(), 'a') + tail;
+}
+
+// No record the store takes is longer than its limit, so a longer staged line is
+// something else (a planted or damaged file) and is skipped as it streams past.
+TEST(RecordStoreStaging, LinesLongerThanTheLargestRecordAreDroppedAtLoad) {
+    constexpr size_t kLimit = usage_analytics::kMaxRecordBytes;
+    TestSupport::TempFolder folder;
+    const std::string longest = PaddedRecordText(-3, kLimit);
+    const auto file = folder.WriteFile(L"staged.txt", RecordText(-5) + "\n" + PaddedRecordText(-4, kLimit + 1) +
+                                                          "\r\n" + longest + "\n" +
+                                                          PaddedRecordText(-2, 4 * kLimit + 7) + "\n" +
+                                                          RecordText(-1) + "\n");
+    RecordStore store("http://127.0.0.1:9/sa?project=pc", file.string());
+    store.Close();
+
+    const auto records = AnalyticsTests::ReadStagedRecords(file);
+    EXPECT_EQ(StagedSequence(records), (std::vector<int>{-5, -3, -1}));
+    EXPECT_TRUE(records.size() == 3 && records[1].text == longest);
+}
+
+TEST(RecordStoreStaging, ARecordLongerThanTheLimitIsNotTaken) {
+    TestSupport::TempFolder folder;
+    const std::string file = (folder.Path() / L"staged.txt").string();
+    RecordStore store("http://127.0.0.1:9/sa?project=pc", file);
+    ObjectNode large = Record(2);
+    large.Set("pad", ValueNode::String(std::string(usage_analytics::kMaxRecordBytes, 'a')));
+    StandardErrorCapture errors;
+    store.Add(Record(1));
+    store.Add(large);
+    store.Add(Record(3));
+    store.Close();
+    EXPECT_NE(errors.Text().find("too long"), std::string::npos) << errors.Text();
+
+    EXPECT_EQ(StagedSequence(AnalyticsTests::ReadStagedRecords(file)), (std::vector<int>{1, 3}));
 }
 
 TEST(RecordStoreStaging, StagingPathThatIsAFolderSavesNothingAndLeavesNoDebris) {

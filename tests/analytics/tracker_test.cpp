@@ -289,7 +289,7 @@ TEST_F(TrackerTest, CrashReportAfterATaskSendsBoth) {
 }
 
 TEST(TrackerFiles, SetIniPointsAtTheSettingsFile) {
-    TestSupport::TempFolder exeFolder;
+    const TestSupport::TempFolder exeFolder(TestSupport::TempFolder::Under::LocalAppData);
     const fs::path settings = exeFolder.Path() / "deep" / "er" / "usage.ini";
     exeFolder.WriteFile(L"Set.ini", "[Install]\r\nQMUsageAnalyticsIni=" +
                                         (exeFolder.Path() / "deep").string() + "/er/usage.ini\r\n");
@@ -308,6 +308,44 @@ TEST(TrackerFiles, SetIniPointsAtTheSettingsFile) {
     EXPECT_EQ(fallback.settingsFilePath, fallback.dataDirectory + app + "_QMSConfigure.ini");
     std::error_code ignored;
     fs::remove_all(fallback.dataDirectory, ignored);
+}
+
+// The installer runs elevated from a folder anyone can write to: a "Set.ini" planted
+// there must not send the tracker's folders and files anywhere outside the user's own
+// local application data.
+TEST(TrackerFiles, SetIniPointingOutsideLocalAppDataIsIgnored) {
+    const TestSupport::TempFolder exeFolder(TestSupport::TempFolder::Under::LocalAppData);
+    const std::string app = "TrackerFiles.Outside";
+    wchar_t folder[MAX_PATH] = {};
+    ASSERT_HRESULT_SUCCEEDED(::SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder));
+    const fs::path localAppData = folder;
+    const struct {
+        const char* what;
+        std::string pointer;
+        bool taken;
+    } cases[] = {
+        {"another drive folder", "C:\\elsewhere\\usage.ini", false},
+        {"the root", "C:\\usage.ini", false},
+        {"up and out with ..", (localAppData / "..").string() + "\\..\\..\\elsewhere\\usage.ini", false},
+        {"a sibling whose name starts the same", localAppData.string() + "Planted\\usage.ini", false},
+        {"a UNC path", "\\\\127.0.0.1\\share\\usage.ini", false},
+        {"relative to the current folder", "elsewhere\\usage.ini", false},
+        {"inside local application data", (exeFolder.Path() / "inside" / "usage.ini").string(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exeFolder.WriteFile(L"Set.ini", "[Install]\r\nQMUsageAnalyticsIni=" + c.pointer + "\r\n");
+        TrackerContext context;
+        ASSERT_TRUE(ResolveFiles(context, app, exeFolder.Path().string()));
+        if (c.taken) {
+            EXPECT_EQ(context.settingsFilePath, c.pointer);
+        } else {
+            EXPECT_TRUE(context.dataDirectory.ends_with("\\QMLocal\\" + app + "\\")) << context.dataDirectory;
+        }
+    }
+    EXPECT_FALSE(fs::exists("C:\\elsewhere"));
+    std::error_code ignored;
+    fs::remove_all(localAppData / "QMLocal" / app, ignored);
 }
 
 }  // namespace

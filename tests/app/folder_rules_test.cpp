@@ -2,9 +2,16 @@
 // same, with the system's own path functions.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <string>
 
+#include "app/install_run/failure_reasons.h"
 #include "app/install_run/install_run.h"
+#include "app/install_run/package_folder_access.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -58,7 +65,55 @@ TEST(FolderRulesTest, OnlyFullPathsThatCanBeCreatedAreInstallFolders) {
         {"a file in the way", file + L"\\Vantorel", InstallRun::Refusal::InvalidFolder},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(InstallRun::CheckMachine(c.folder, true), c.refusal) << c.name;
+        EXPECT_EQ(InstallRun::CheckMachine(c.folder, true, L"https://example.com/software/467"), c.refusal) << c.name;
+    }
+}
+
+// The reason of a failed download says whether the package's folder can be written. The
+// pipeline's worker deletes the failed package at the same moment, so the probe must
+// not depend on that file: held open by someone else, it says nothing about the folder.
+TEST(FolderRulesTest, PackageFolderAccessProbesTheFolderNotThePackage) {
+    TestSupport::TempFolder temp;
+    const std::wstring package = (temp.Path() / L"__Package_Vantorel.exe").wstring();
+    const std::wstring file = temp.WriteFile(L"taken", "x").wstring();
+    struct Case { const char* name; std::wstring package; bool heldOpen; const wchar_t* access; };
+    const Case cases[] = {
+        {"no package left", package, false, FailureReasons::kAccessReadable},
+        {"the package held by the worker deleting it", package, true, FailureReasons::kAccessReadable},
+        {"a folder that cannot exist", file + L"\\__Package_Vantorel.exe", false,
+         FailureReasons::kAccessDenied},
+    };
+    const auto filesInTemp = [&] { return std::distance(std::filesystem::directory_iterator(temp.Path()), {}); };
+    for (const Case& c : cases) {
+        HANDLE held = INVALID_HANDLE_VALUE;
+        if (c.heldOpen) {
+            held = ::CreateFileW(c.package.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+            ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        }
+        const auto before = filesInTemp();
+        EXPECT_STREQ(InstallRun::PackageFolderAccess(c.package), c.access) << c.name;
+        EXPECT_EQ(filesInTemp(), before) << c.name << ": the probe left a file behind or took the package";
+        if (held != INVALID_HANDLE_VALUE) ::CloseHandle(held);
+    }
+}
+
+// "浏览" hands over whatever the folder dialog returns, past the box's maxchar: a folder
+// of any length Windows allows gets its subfolder or is refused, and never ends the run.
+TEST(FolderRulesTest, LongFoldersAreJoinedOrRefusedNeverFatal) {
+    TestSupport::TempFolder temp;
+    const std::wstring base = temp.Path().wstring();
+    for (const size_t length : {size_t{240}, size_t{251}, size_t{259}, size_t{260}, size_t{300}, size_t{1000},
+                                size_t{32000}}) {
+        SCOPED_TRACE(length);
+        // Names of at most 100 characters, as a file system takes them.
+        std::wstring typed = base;
+        while (typed.size() < length) typed += L"\\" + std::wstring(std::min<size_t>(100, length - typed.size()), L'v');
+        const std::wstring folder = InstallRun::CustomInstallDir(typed, L"C:\\Program Files (x86)\\Vantorel");
+        EXPECT_TRUE(folder == typed + L"\\Vantorel") << "got " << folder.size() << " characters";
+        const InstallRun::Refusal refusal = InstallRun::CheckMachine(folder, true, L"https://example.com/software/467");
+        EXPECT_TRUE(refusal == InstallRun::Refusal::InvalidFolder || refusal == InstallRun::Refusal::None);
+        EXPECT_FALSE(InstallRun::IsSameFolder(folder, typed));
+        EXPECT_TRUE(InstallRun::IsSameFolder(folder, folder + L"\\"));
     }
 }
 

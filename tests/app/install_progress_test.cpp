@@ -1,12 +1,15 @@
 // The progress page's numbers and texts, and the reason texts of failures, as tables.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "app/install_run/failure_reasons.h"
+#include "app/main_window/download_meter.h"
 #include "app/main_window/install_progress.h"
 
 namespace {
@@ -151,6 +154,74 @@ TEST(FailureReasonTest, LongTextsStopAtTheBufferAndNeverSplitACharacter) {
     const std::wstring download =
         FailureReasons::DownloadFailureReasonText(1, std::wstring(1000, L'm'), 1.0, L"可读", 0);
     EXPECT_EQ(download.size(), 199u);
+}
+
+// What a downloader's progress text gives; anything else is no measurement at all.
+TEST(DownloadMeterTest, ByteCountsComeOnlyFromAWellFormedText) {
+    struct Case { const wchar_t* text; std::optional<InstallProgress::ByteCounts> counts; };
+    const Case cases[] = {
+        {L"123/456", InstallProgress::ByteCounts{123, 456}},
+        {L"5/0", InstallProgress::ByteCounts{5, 0}},
+        {L"268435456/268435456", InstallProgress::ByteCounts{268435456, 268435456}},
+        {L"", std::nullopt},
+        {L"LibCurl", std::nullopt},
+        {L"7/3", std::nullopt},     // more than the whole
+        {L"1/2/3", std::nullopt},
+        {L"-1/3", std::nullopt},
+        {L"/3", std::nullopt},
+        {L"99999999999999999999/1", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto counts = InstallProgress::ParseByteCounts(c.text);
+        ASSERT_EQ(counts.has_value(), c.counts.has_value()) << std::wstring(c.text).size();
+        if (counts) {
+            EXPECT_EQ(counts->received, c.counts->received);
+            EXPECT_EQ(counts->total, c.counts->total);
+        }
+    }
+}
+
+TEST(DownloadMeterTest, DetailTextShowsOnlyWhatWasMeasured) {
+    using InstallProgress::DownloadReading;
+    constexpr int64_t kMiB = 1024 * 1024;
+    struct Case { DownloadReading reading; const wchar_t* text; };
+    const Case cases[] = {
+        {{{0, 0}, false, std::nullopt, std::nullopt}, L""},
+        {{{512 * 1024, 0}, false, std::nullopt, std::nullopt}, L"512 KB"},
+        {{{48 * kMiB + kMiB / 4, 256 * kMiB}, false, 12.3 * kMiB, 17}, L"48.2 MB / 256 MB · 12.3 MB/s · 剩余 17 秒"},
+        {{{100, 2048}, false, 100.0, 20}, L"100 B / 2 KB · 100 B/s · 剩余 20 秒"},
+        {{{kMiB, 3 * 1024 * kMiB}, false, 1.5 * kMiB, 2047}, L"1 MB / 3 GB · 1.5 MB/s · 剩余 34 分 7 秒"},
+        {{{kMiB, 3 * 1024 * kMiB}, false, 100.0 * 1024, 31447}, L"1 MB / 3 GB · 100 KB/s · 剩余 8 小时 44 分"},
+        {{{kMiB, 10 * kMiB}, true, std::nullopt, std::nullopt}, L"等待网络…"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(InstallProgress::DetailText(c.reading), c.text);
+    }
+}
+
+// The speed is averaged over the last few seconds, a pause since the last bytes lowers
+// it, five seconds without a byte is waiting, and a download that starts over is
+// measured anew.
+TEST(DownloadMeterTest, SpeedWaitingAndStartingOver) {
+    InstallProgress::DownloadMeter meter;
+    EXPECT_FALSE(meter.Read(0).waiting) << "not started";
+    meter.Start(0);
+    EXPECT_FALSE(meter.Read(4999).waiting);
+    EXPECT_TRUE(meter.Read(5000).waiting) << "no byte since the start";
+
+    for (uint64_t second = 1; second <= 10; ++second) meter.OnBytes(second * 5000, {int64_t(second) * 1000, 100000});
+    // 1000 bytes every 5 s: 200 B/s over the window, whatever came before it.
+    const auto steady = meter.Read(50000);
+    ASSERT_TRUE(steady.bytesPerSecond);
+    EXPECT_NEAR(*steady.bytesPerSecond, 200.0, 1.0);
+    EXPECT_EQ(steady.secondsLeft, std::optional<int64_t>(450));
+    EXPECT_TRUE(meter.Read(55000).waiting);
+
+    meter.OnBytes(56000, {500, 100000});  // started over
+    const auto anew = meter.Read(56500);
+    EXPECT_FALSE(anew.waiting);
+    EXPECT_FALSE(anew.bytesPerSecond) << "one sample is no speed";
+    EXPECT_EQ(anew.counts.received, 500);
 }
 
 }  // namespace

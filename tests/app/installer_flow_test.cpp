@@ -17,6 +17,7 @@
 #include "tests/support/test_files.h"
 #include "tests/support/test_processes.h"
 #include "ui/core/multi_language.h"
+#include "ui/core/skin_resources.h"
 #include "utils/registry.h"
 
 namespace {
@@ -66,14 +67,15 @@ protected:
         ASSERT_EQ(screen.page, InstallerFlow::kProgressPage);
     }
     // The pipeline's own reports up to its download failure, handled in order as the
-    // window handles its posted messages.
-    void HandleReportsUntilTheDownloadFails() {
+    // window handles its posted messages; the failure's text replaced when one is given.
+    void HandleReportsUntilTheDownloadFails(const wchar_t* failureText = nullptr) {
         std::vector<StatusRecord> records;
         ASSERT_TRUE(WaitFor([&] {
             const std::lock_guard lock(screen.queuedLock);
             records = screen.posted;
             return !records.empty() && records.back().code == DL_CODE_FAIL;
         }));
+        if (failureText) records.back().text = failureText;
         for (const StatusRecord& record : records) flow.OnStatus(record);
     }
 
@@ -207,6 +209,23 @@ TEST_F(FlowTest, RefusedAttempts) {
     EXPECT_TRUE(screen.closes.empty());
 }
 
+// The download address (from the settings file or a switch) must be a web address:
+// the user is told so, and nothing starts.
+TEST_F(FlowTest, ADownloadAddressThatIsNoWebAddressIsRefused) {
+    Start();
+    for (const wchar_t* url : {L"file:///C:/Users/Public/Downloads/setup.exe", L"FILE://server/share/setup.exe",
+                               L"ftp://127.0.0.1/setup.exe", L"\\\\server\\share\\setup.exe"}) {
+        g_InstallerConfig.DownloadUrl = url;
+        ClearRecords();
+        EXPECT_FALSE(flow.TryStartInstall((temp.Path() / L"attempt").wstring(), true, true));
+        ASSERT_EQ(screen.prompts.size(), 1u);
+        EXPECT_EQ(screen.prompts[0].layout, L"MessageBox2Wnd.xml");
+        EXPECT_EQ(screen.prompts[0].text, L"下载地址无效：只能使用以 http:// 或 https:// 开头的地址");
+        EXPECT_EQ(screen.prompts[0].caption, L"温馨提示");
+        EXPECT_EQ(screen.installs, (std::vector<std::pair<bool, bool>>{{false, false}}));
+    }
+}
+
 TEST_F(FlowTest, AttemptGoesAheadAtOnceOrAfterTheNetworkCheck) {
     Start();
     const std::wstring folder = (temp.Path() / L"目标").wstring();
@@ -319,6 +338,33 @@ TEST_F(FlowTest, SuccessShowsTheFinishedPageAndStartsItsTimers) {
     EXPECT_TRUE(screen.timers.empty());
 }
 
+// The finished bar's picture is taken when the skin holds it; one planted in the
+// current folder (the elevated installer's Downloads folder) never counts.
+TEST_F(FlowTest, TheFinishedBarPictureComesFromTheSkinOnly) {
+    const fs::path picture = fs::path(L"res") / L"mainWnd" / L"installPrg3.png";
+    const TestSupport::TempFolder planted;
+    fs::create_directories((planted.Path() / picture).parent_path());
+    std::ofstream(planted.Path() / picture, std::ios::binary) << "\x89PNG";
+    const fs::path previousFolder = fs::current_path();
+    fs::current_path(planted.Path());
+
+    struct Case { const char* name; std::wstring skinFolder; std::wstring expected; };
+    const Case cases[] = {
+        {"only in the current folder", L"", L""},
+        {"in the skin's folder", planted.Path().wstring(), picture.wstring()},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SkinUI::SetResourcePath(c.skinFolder);
+        screen.progressForeImage.clear();
+        screen.SelectPage(InstallerFlow::kProgressPage);
+        Status(INSTALL_SUCCESS, 1.0);
+        EXPECT_EQ(screen.progressForeImage, c.expected) << c.name;
+    }
+    SkinUI::SetResourcePath(L"");
+    fs::current_path(previousFolder);
+}
+
 TEST_F(FlowTest, ProductOpensByItsStartupStyle) {
     const fs::path product = temp.Path() / L"Vantorel.exe";
     fs::copy_file(TestSupport::BinFolder() / L"demo_product.exe", product);
@@ -379,6 +425,123 @@ TEST_F(FlowTest, DownloadFailureAnswers) {
         EXPECT_TRUE(screen.closes.empty()) << c.name;  // no previous install
         screen.selected[L"createDSCb"] = true;
     }
+}
+
+// A download a proxy refused says so in the network prompt; any other failure keeps the
+// layout's own text about the network.
+TEST_F(FlowTest, DownloadFailurePromptNamesARefusingProxy) {
+    struct Case {
+        const wchar_t* failureText;
+        const wchar_t* shown;
+    };
+    const Case cases[] = {
+        {L"LibCurl", L"<layout's>"},
+        {L"LibCurl；代理服务器127.0.0.1:3128拒绝了请求，状态码=407", L"代理服务器127.0.0.1:3128拒绝了请求，状态码=407，请检查代理设置后重试"},
+    };
+    Start();
+    for (const Case& c : cases) {
+        StartAttemptFrom(InstallerFlow::kWelcomePage);
+        ClearRecords();
+        screen.answers = {Prompts::kCancel};
+        HandleReportsUntilTheDownloadFails(c.failureText);
+        ASSERT_EQ(screen.prompts.size(), 1u);
+        EXPECT_EQ(screen.prompts[0].layout, L"NetworkTipWnd.xml");
+        EXPECT_EQ(screen.prompts[0].text, c.shown);
+    }
+}
+
+// A prompt runs its own message loop, which goes on delivering the window's queued
+// notifications and reports: an attempt's "install" must not start the install behind
+// the quit prompt (whose "是" would then be swallowed by the progress page), nor a report
+// change the page, before the user has answered.
+TEST_F(FlowTest, NothingStartsWhileAPromptAsks) {
+    struct Case { const char* name; int answer; bool closes; int pageAfter; };
+    const Case cases[] = {
+        {"yes: the window closes and the attempt never starts", Prompts::kOk, true, InstallerFlow::kWelcomePage},
+        {"no: the attempt held back goes ahead after the answer", Prompts::kCancel, false,
+         InstallerFlow::kProgressPage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A run of its own: the first case leaves its flow closing.
+        RecordingScreen asked;
+        InstallerFlow askingFlow{asked};
+        asked.flow = &askingFlow;
+        askingFlow.InitWindow();
+        ASSERT_TRUE(askingFlow.TryStartInstall((temp.Path() / L"asked").wstring(), true, true));
+        asked.installs.clear();
+        asked.answers = {c.answer};
+        asked.whileAsking = [&] {
+            askingFlow.Notify(L"install", L"winCtn", 1);
+            askingFlow.OnStatus({DL_CODE_PROGRESS, 0.5, L""});
+        };
+        EXPECT_TRUE(askingFlow.OnClick(L"closebtn"));
+        EXPECT_EQ(asked.page, InstallerFlow::kWelcomePage);
+        EXPECT_EQ(asked.texts[L"progressLb"], L"");
+        EXPECT_EQ(asked.closes, c.closes ? std::vector<int>{1} : std::vector<int>{});
+        // Queued again, behind the answer's own reaction.
+        ASSERT_EQ(asked.installs, (std::vector<std::pair<bool, bool>>{{true, true}}));
+        {
+            const std::lock_guard lock(asked.queuedLock);
+            ASSERT_EQ(asked.posted.size(), 1u);
+            EXPECT_EQ(asked.posted[0].code, DL_CODE_PROGRESS);
+        }
+        askingFlow.Notify(L"install", L"winCtn", 1);
+        EXPECT_EQ(asked.page, c.pageAfter);
+    }
+}
+
+// Task events carry "IN" until the first download start that finds the launch
+// unreported; from then on the configured value.
+TEST(TaskEventsAbValue, InUntilTheFirstDownloadStartThatReportsTheLaunch) {
+    struct Case { const char* name; bool launchReportedBefore; const wchar_t* after; };
+    const Case cases[] = {
+        {"the download start reports the launch", false, L"B"},
+        {"the launch was reported by another process first", true, L"IN"},
+    };
+    for (const Case& c : cases) {
+        InstallRun::UsageStatusReports reports(L"IN", L"B");
+        EXPECT_EQ(reports.AbValue(), L"IN") << c.name;
+        if (c.launchReportedBefore) reports.ReportLaunch();
+        EXPECT_EQ(reports.AbValue(), L"IN") << c.name;
+        reports.OnStatus(DL_CODE_START, 0.0, L"", L"");
+        EXPECT_EQ(reports.AbValue(), c.after) << c.name;
+        reports.OnStatus(DL_CODE_START, 0.0, L"", L"");  // a retry changes nothing
+        EXPECT_EQ(reports.AbValue(), c.after) << c.name;
+    }
+}
+
+// The line under the bar while the package downloads says what was measured: sizes,
+// speed and time left; that the connection waits once five seconds pass without a byte
+// (the animation stands still meanwhile); nothing once the package runs.
+TEST_F(FlowTest, DownloadDetailLineTellsWhatWasMeasured) {
+    Start();
+    screen.SelectPage(InstallerFlow::kProgressPage);
+    constexpr int64_t kMiB = 1024 * 1024;
+    const auto counts = [](int64_t mib) { return DownloadProgressText(mib * kMiB, 10 * kMiB); };
+    struct Step { uint64_t atMs; int32_t code; std::wstring text; std::wstring detail; bool animating; };
+    const Step steps[] = {
+        {0, DL_CODE_START, L"", L"", true},
+        {1000, DL_CODE_PROGRESS, counts(1), L"1 MB / 10 MB", true},  // one sample: no speed yet
+        {2000, DL_CODE_PROGRESS, counts(2), L"2 MB / 10 MB · 1 MB/s · 剩余 8 秒", true},
+        {3000, DL_CODE_PROGRESS, counts(3), L"3 MB / 10 MB · 1 MB/s · 剩余 7 秒", true},
+        {3000, DL_CODE_PROGRESS, L"", L"3 MB / 10 MB · 1 MB/s · 剩余 7 秒", true},  // a report without counts
+        {8000, 0, L"", L"等待网络…", false},                                         // the timer, 5 s after a byte
+        {9000, DL_CODE_PROGRESS, counts(4), L"4 MB / 10 MB · 170 KB/s · 剩余 36 秒", true},
+        {9500, DL_CODE_SUCCESS, L"", L"", true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.atMs);
+        screen.nowMs = step.atMs;
+        if (step.code != 0) {
+            Status(step.code, 0.1, step.text);
+        } else {
+            flow.Notify(L"timer", L"winCtn", InstallerFlow::kDownloadDetailTimer);
+        }
+        EXPECT_EQ(screen.texts[L"progressDetailLb"], step.detail);
+        EXPECT_EQ(screen.animating.contains(L"progressAnLb"), step.animating);
+    }
+    EXPECT_FALSE(screen.timers.contains(InstallerFlow::kDownloadDetailTimer)) << "the line is still refreshed";
 }
 
 TEST_F(FlowTest, SecondInstallNotificationDuringTheInstallIsIgnored) {

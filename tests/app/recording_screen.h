@@ -3,10 +3,12 @@
 // answered from a queue), timers, "install" notifications and closes. Selecting a page
 // raises "tabselect" at once, as the tab layout does.
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/install_run/status_record.h"
@@ -25,7 +27,8 @@ public:
     std::set<std::wstring, std::less<>> controls = {
         L"winCtn", L"titleTabLt", L"mainTabLt", L"defaultInstallBtn", L"customeInstallBtn", L"customeBtn",
         L"treatyBtn", L"backBtn", L"treatyCb", L"chDirBtn", L"installDirEdit", L"openProduceBtn",
-        L"titleGrpCtn", L"progressLb", L"createDSCb", L"createQSCb", L"progressAnLb", L"installPrg", L"tipLbl"};
+        L"titleGrpCtn", L"progressLb", L"createDSCb", L"createQSCb", L"progressAnLb", L"installPrg", L"tipLbl",
+        L"progressDetailLb"};
     int page = 0;
     int titlePage = 0;
     std::wstring background;
@@ -35,6 +38,9 @@ public:
     std::wstring progressForeImage;
     std::set<std::wstring, std::less<>> animating;
     std::deque<int> answers;  // prompt answers; 1 when the queue is empty
+    // Runs inside the next prompt, as the window's messages are dispatched by a prompt's
+    // own message loop.
+    std::function<void()> whileAsking;
     std::vector<ShownPrompt> prompts;
     std::vector<int> closes;
     std::map<uint32_t, uint32_t> timers;
@@ -87,6 +93,7 @@ public:
     void SelectComboIndex(std::wstring_view, int) override {}
     int ShowPrompt(const Prompt& prompt) override {
         prompts.push_back({prompt.layout, prompt.text.value_or(L"<layout's>"), prompt.caption.value_or(L"<layout's>")});
+        if (whileAsking) std::exchange(whileAsking, nullptr)();
         if (answers.empty()) return 1;
         const int answer = answers.front();
         answers.pop_front();
@@ -108,4 +115,6 @@ public:
         posted.push_back({code, value, text ? text : L""});
     }
     void PumpMessages() override {}
+    uint64_t nowMs = 0;
+    uint64_t NowMs() const override { return nowMs; }
 };

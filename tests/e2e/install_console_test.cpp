@@ -8,20 +8,19 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/analytics/collector_process.h"
+#include "tests/e2e/console_run.h"
 #include "tests/e2e/reporting_program_copy.h"
 #include "tests/fixtures/scripted_setup/overlay.h"
 #include "tests/pipeline/download_service.h"
 #include "tests/pipeline/fixture_scripts.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_processes.h"
-#include "utils/child_process.h"
-#include "utils/code_page.h"
 #include "utils/registry.h"
 
 namespace {
@@ -30,97 +29,25 @@ namespace fs = std::filesystem;
 using PipelineTests::DownloadService;
 using TestSupport::Quoted;
 
-constexpr uint64_t kPackageSize = 2 * 1024 * 1024;  // above the downloaders' 1 MiB floor
-constexpr DWORD kRunLimitMs = 180000;
+using E2eTests::ConsoleRun;
+using E2eTests::kPackageSize;
+using E2eTests::kRunLimitMs;
+using E2eTests::PublishPackage;
+using E2eTests::RunConsole;
+using E2eTests::RunConsoleProgram;
+using E2eTests::SuccessfulInstallScript;
+using E2eTests::Switch;
 
-struct PrintedCode {
-    int32_t code;
-    std::string value;
-    std::wstring text;
-};
-
-struct ConsoleRun {
-    DWORD exitCode = 0;
-    std::string output;
-    std::vector<PrintedCode> codes;
-
-    // The codes in order without the progress codes, e.g. "1001 1003 2001 2003".
-    std::string Sequence() const {
-        std::string sequence;
-        for (const PrintedCode& printed : codes) {
-            if (printed.code == 1002 || printed.code == 2002 || printed.code == 5002) continue;
-            sequence += (sequence.empty() ? "" : " ") + std::to_string(printed.code);
-        }
-        return sequence;
+// The runs' own folders (the package's and the old uninstaller copy's) that exist now.
+std::set<fs::path> RunFolders() {
+    wchar_t windows[MAX_PATH] = {};
+    ::GetSystemWindowsDirectoryW(windows, MAX_PATH);
+    std::set<fs::path> folders;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(fs::path(windows) / L"Temp", error)) {
+        if (entry.path().filename().wstring().rfind(L"Vantorel.", 0) == 0) folders.insert(entry.path());
     }
-    const PrintedCode* Find(int32_t code) const {
-        for (const PrintedCode& printed : codes) {
-            if (printed.code == code) return &printed;
-        }
-        return nullptr;
-    }
-};
-
-// "code value text" lines; anything else (a refusal) stays in the output only.
-std::vector<PrintedCode> ParseCodes(const std::string& output) {
-    std::vector<PrintedCode> codes;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        const size_t first = line.find(' ');
-        const size_t second = first == std::string::npos ? first : line.find(' ', first + 1);
-        if (second == std::string::npos || line.find_first_not_of("0123456789") != first) continue;
-        codes.push_back({std::stoi(line.substr(0, first)), line.substr(first + 1, second - first - 1),
-                         Utils::MultiByteToWide(line.substr(second + 1), CP_UTF8)});
-    }
-    return codes;
-}
-
-ConsoleRun RunConsoleProgram(const fs::path& program, const std::wstring& arguments) {
-    Utils::ChildProcess child;
-    child.Launch(Quoted(program.wstring()) + L" " + arguments);
-    // A run that hangs fails the test instead of holding the suite.
-    std::thread watchdog([process = child.Process()] {
-        if (::WaitForSingleObject(process, kRunLimitMs) == WAIT_TIMEOUT) ::TerminateProcess(process, 99);
-    });
-    ConsoleRun run;
-    char buffer[4096];
-    DWORD read = 0;
-    while (::ReadFile(child.OutputReadEnd(), buffer, sizeof(buffer), &read, nullptr) && read > 0) {
-        run.output.append(buffer, read);
-    }
-    ::WaitForSingleObject(child.Process(), INFINITE);
-    watchdog.join();
-    ::GetExitCodeProcess(child.Process(), &run.exitCode);
-    run.codes = ParseCodes(run.output);
-    return run;
-}
-
-// The runner of the build, with usage reporting off.
-ConsoleRun RunConsole(const std::wstring& arguments) {
-    return RunConsoleProgram(TestSupport::BinFolder() / L"VantorelPipeline.exe", L"-isenableappusage=false " + arguments);
-}
-
-std::wstring Switch(const wchar_t* key, const std::wstring& value) {
-    return L" " + Quoted(std::wstring(key) + L"=" + value);
-}
-
-// A scripted fake package served by the download service; returns its final URL.
-std::wstring PublishPackage(const std::string& name, const std::string& script, uint64_t size = kPackageSize) {
-    TestSupport::TempFolder folder;
-    const fs::path package = folder.Path() / name;
-    EXPECT_TRUE(FixtureOverlay::WriteScripted(TestSupport::BinFolder() / L"fake_package.exe", package, script, size));
-    DownloadService& service = DownloadService::Get();
-    service.Publish(name, FixtureScripts::ReadFile(package));
-    return service.WideUrl("/files/{md5}/" + name);
-}
-
-// What a real package prints for a good install into folder. Its paths are UTF-8, which
-// it announces first (the announcement counts from the runner's next read).
-std::string SuccessfulInstallScript(const fs::path& folder) {
-    const std::string dir = FixtureScripts::Text(folder.wstring());
-    return "line Encode=UTF8\nsleep 300\nline Progress=0.3\nsleep 50\ninstall\nline Progress=0.8\nline InstPath=" + dir +
-           "\nline ExePath=" + dir + "\\\\Vantorel.exe\nline UninstEp=" + dir +
-           "\\\\uninst.ep\nline State=Success\n";
+    return folders;
 }
 
 std::wstring RegistryValue(const wchar_t* name) {
@@ -211,6 +138,7 @@ TEST_F(InstallConsole, RemovalFailureStopsTheRun) {
 TEST_F(InstallConsole, DownloadFailureLeavesNoPackage) {
     TestSupport::TempFolder temp;
     const fs::path folder = temp.Path() / L"target";
+    const std::set<fs::path> before = RunFolders();
     const ConsoleRun run = RunConsole(Switch(L"-downloadurl", DownloadService::Get().WideUrl("/files/none/missing.exe")) +
                                       Switch(L"-installdir", folder.wstring()));
     EXPECT_EQ(run.exitCode, 1u) << run.output;
@@ -218,12 +146,14 @@ TEST_F(InstallConsole, DownloadFailureLeavesNoPackage) {
     EXPECT_EQ(run.codes.back().code, 1004) << run.output;
     EXPECT_FALSE(fs::exists(folder / L"__Package_Vantorel.exe"));
     EXPECT_FALSE(fs::exists(folder / L"__Package_Vantorel.exe.part"));
+    EXPECT_EQ(RunFolders(), before) << "the run's folder (with the partial file) was left behind";
     EXPECT_EQ(RegistryValue(L"InstallPath"), L"");
 }
 
 TEST_F(InstallConsole, InstallFailureDeletesThePackage) {
     TestSupport::TempFolder temp;
     const fs::path folder = temp.Path() / L"target";
+    const std::set<fs::path> before = RunFolders();
     const ConsoleRun run = RunConsole(
         Switch(L"-downloadurl", PublishPackage(UniqueName(), "line Progress=0.5\nline Error=disk full\nline State=Fail\nexit 1\n")) +
         Switch(L"-installdir", folder.wstring()));
@@ -232,6 +162,7 @@ TEST_F(InstallConsole, InstallFailureDeletesThePackage) {
     // The runner reports once the package has exited, so its file can go.
     for (int i = 0; i < 50 && fs::exists(folder / L"__Package_Vantorel.exe"); ++i) ::Sleep(100);
     EXPECT_FALSE(fs::exists(folder / L"__Package_Vantorel.exe"));
+    EXPECT_EQ(RunFolders(), before) << "the run's folder (with the package) was left behind";
     EXPECT_EQ(RegistryValue(L"InstallPath"), L"");
 }
 
@@ -257,11 +188,13 @@ TEST_F(InstallConsole, NoPackageFileIsLeftWhenTheRunEnds) {
         TestSupport::TempFolder temp;
         const fs::path folder = temp.Path() / L"target";
         const std::string name = UniqueName() + std::to_string(&c - cases) + ".exe";
+        const std::set<fs::path> before = RunFolders();
         const ConsoleRun run =
             RunConsole(Switch(L"-downloadurl", PublishPackage(name, c.script)) + Switch(L"-installdir", folder.wstring()));
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
         EXPECT_EQ(run.Sequence(), c.sequence) << run.output;
         EXPECT_FALSE(fs::exists(folder / L"__Package_Vantorel.exe")) << run.output;
+        EXPECT_EQ(RunFolders(), before) << "the run's folder (with the package) was left behind";
     }
 }
 
@@ -381,6 +314,25 @@ TEST_F(InstallConsole, FolderThatCannotBeCreatedIsRefused) {
     EXPECT_EQ(run.exitCode, 1u);
     EXPECT_NE(run.output.find("refused: the install folder cannot be created: "), std::string::npos) << run.output;
     EXPECT_TRUE(run.codes.empty()) << run.output;
+}
+
+// Only web addresses are downloaded: a "file://" switch would run whatever file it names.
+TEST_F(InstallConsole, ADownloadAddressThatIsNoWebAddressIsRefused) {
+    TestSupport::TempFolder temp;
+    const fs::path planted = temp.WriteFile(L"planted.exe", "MZ");
+    std::wstring fileUrl = L"file:///" + planted.wstring();
+    for (wchar_t& c : fileUrl) {
+        if (c == L'\\') c = L'/';
+    }
+    for (const std::wstring& url : {fileUrl, std::wstring(L"ftp://127.0.0.1:9/pkg")}) {
+        const ConsoleRun run =
+            RunConsole(Switch(L"-downloadurl", url) + Switch(L"-installdir", (temp.Path() / L"Vantorel").wstring()));
+        EXPECT_EQ(run.exitCode, 1u);
+        EXPECT_NE(run.output.find("refused: the download address is no http:// or https:// address: "),
+                  std::string::npos)
+            << run.output;
+        EXPECT_TRUE(run.codes.empty()) << run.output;
+    }
 }
 
 TEST_F(InstallConsole, RunningProductIsRefusedUnlessInsNew) {
@@ -506,6 +458,35 @@ TEST_F(InstallConsole, FailedDownloadReportsItsReasons) {
     const std::string& last = reasons.back();
     EXPECT_EQ(last.rfind("1.code=", 0), 0u) << last;
     EXPECT_NE(last.find("；4.缓存读写权限=可读；5.服务器连接状态code="), std::string::npos) << last;
+}
+
+// A package the publisher did not sign never starts: the runner says why, in the words
+// the user would see, exits 1 with nothing recorded, and the usage report has the reason.
+TEST_F(InstallConsole, AnUnsignedPackageIsRefusedAndReported) {
+    AnalyticsTests::CollectorProcess collector;
+    const E2eTests::ReportingProgramCopy runner(L"VantorelPipeline.exe", collector.UploadUrl());
+    TestSupport::TempFolder temp;
+    const fs::path folder = temp.Path() / L"Vantorel";
+    const std::wstring url =
+        PublishPackage(UniqueName(), "mark ran\n" + SuccessfulInstallScript(folder), kPackageSize, DownloadService::Signer::None);
+    const ConsoleRun run =
+        RunConsoleProgram(runner.Program(), Switch(L"-downloadurl", url) + Switch(L"-installdir", folder.wstring()));
+    EXPECT_EQ(run.exitCode, 1u) << run.output;
+    EXPECT_EQ(run.Sequence(), "1001 1003 2004") << run.output;
+    ASSERT_NE(run.Find(2004), nullptr) << run.output;
+    EXPECT_NE(run.Find(2004)->text.find(L"签名"), std::wstring::npos) << run.output;
+    EXPECT_FALSE(fs::exists(folder / L"ran")) << "the package ran";
+    EXPECT_FALSE(fs::exists(folder / L"set.ini")) << "an install was recorded";
+    EXPECT_EQ(RegistryValue(L"InstallPath"), L"");
+
+    std::string reason;
+    for (const Json::Value& upload : collector.Uploads()) {
+        for (const Json::Value& record : upload["records"]) {
+            if (record["properties"]["qm_task_name"] == "安装失败原因") reason = record["properties"]["qm_reason"].asString();
+        }
+    }
+    EXPECT_NE(reason.find("签名"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("1.code=-2146762496"), std::string::npos) << "TRUST_E_NOSIGNATURE: " << reason;
 }
 
 }  // namespace

@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "pipeline/installer.h"
 #include "tests/analytics/collector_process.h"
 #include "tests/e2e/installer_window_fixture.h"
 #include "tests/e2e/reporting_program_copy.h"
 #include "tests/pipeline/download_service.h"
 #include "tests/support/host_programs.h"
+#include "tests/support/internet_settings.h"
+#include "tests/support/proxy_service.h"
 #include "utils/code_page.h"
 #include "utils/md5.h"
 #include "utils/text_helpers.h"
@@ -121,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
 // prompt asks); "重新安装" starts again from the custom page's folder and boxes.
 TEST_F(InstallerChoices, RetryAfterAFailedDownloadKeepsTheCustomFolderAndBoxes) {
     PipelineTests::DownloadService& service = PipelineTests::DownloadService::Get();
-    const std::string package = PackageBytes(PackageScript(""));
+    // Signed now, so that the URL can carry the digest of what will be served.
+    const std::string package = service.Sign(PackageBytes(PackageScript("")));
     StartInstaller(L"\"-downloadurl=" + service.WideUrl("/files/" + Utils::Md5Hex(package) + "/window_retry.exe") +
                    L"\"");
     Press(kMainWindow, L"自定义安装");
@@ -131,7 +135,7 @@ TEST_F(InstallerChoices, RetryAfterAFailedDownloadKeepsTheCustomFolderAndBoxes) 
     Press(kMainWindow, L"立即安装");
 
     ASSERT_TRUE(WaitForElement(kNetworkPrompt, L"重新安装"));
-    service.Publish("window_retry.exe", package);
+    service.Publish("window_retry.exe", package, PipelineTests::DownloadService::Signer::None);
     ClickForReal(kNetworkPrompt, L"重新安装");
 
     const std::wstring folder = WaitForInstall();
@@ -139,6 +143,24 @@ TEST_F(InstallerChoices, RetryAfterAFailedDownloadKeepsTheCustomFolderAndBoxes) 
     const std::string commandLine = ReadText(fs::path(folder) / kPackageCommandLine);
     EXPECT_NE(commandLine.find("-dsc=false -ssc=true"), std::string::npos) << commandLine;
     CloseFinishedWindow();
+}
+
+// Behind a proxy that wants a password the user never gave, the network prompt names the
+// proxy and its 407 instead of blaming the network; "稍后再试" goes back to the start.
+TEST_F(InstallerChoices, RefusingProxyIsNamedInTheNetworkPrompt) {
+    const TestSupport::ProxyService& proxy = TestSupport::ProxyService::Get();
+    const TestSupport::ScopedInternetSettings settings({false, "", proxy.BasicProxy(), ""});
+    StartInstaller(L"\"-downloadurl=" + PublishPackage("window_proxy.exe", PackageScript("")) + L"\"");
+    Press(kMainWindow, L"立即安装");
+
+    const std::wstring named = L"代理服务器" + Utils::MultiByteToWide(proxy.BasicProxy(), CP_UTF8) +
+                               L"拒绝了请求，状态码=407，请检查代理设置后重试";
+    EXPECT_TRUE(WaitForElement(kNetworkPrompt, named));
+    ClickForReal(kNetworkPrompt, L"稍后再试");
+    EXPECT_TRUE(WaitForElement(kMainWindow, L"立即安装")) << "the welcome page is back";
+    Press(kMainWindow, L"关闭");
+    Press(L"ExitTipWnd", L"是");
+    EXPECT_EQ(WaitForInstallerExit(), std::optional<DWORD>(0));
 }
 
 // "稍后再试": with an earlier install to fall back on the installer ends; without one it
@@ -195,6 +217,29 @@ TEST_F(InstallerChoices, InstallFailureShowsThePackagesTextAndKeepsTheBarBelowTh
     ClickForReal(kNoticePrompt, L"关闭");
     EXPECT_TRUE(WaitForElement(kMainWindow, L"立即安装")) << "the welcome page is back";
     EXPECT_TRUE(RegistryValue(L"InstallPath").empty());
+    ::PostMessageW(MainWindow(), WM_CLOSE, 1, 0);
+    EXPECT_EQ(WaitForInstallerExit(), std::optional<DWORD>(0));
+}
+
+// A package the pinned publisher did not sign never starts: the user is told it could
+// not be verified (the package prompt, not the network one), and the welcome page returns
+// with nothing installed.
+TEST_F(InstallerChoices, AnUnsignedPackageIsRefusedWithItsOwnText) {
+    const std::wstring url = PublishPackage("window_unsigned.exe", PackageScript(""),
+                                            PipelineTests::DownloadService::Signer::None);
+    StartInstaller(L"\"-downloadurl=" + url + L"\"");
+    Press(kMainWindow, L"立即安装");
+
+    const std::string refusal = Utf8(kUnverifiedPackageText);
+    ASSERT_TRUE(WaitForElementWhere(
+        kNoticePrompt, [&](const ElementLine& line) { return Field(line, "name") == refusal; }, refusal));
+    EXPECT_NE(refusal.find(Utf8(L"签名")), std::string::npos);
+    EXPECT_EQ(::FindWindowW(L"NetworkTipWnd", nullptr), nullptr) << "the network prompt was shown";
+
+    ClickForReal(kNoticePrompt, L"关闭");
+    EXPECT_TRUE(WaitForElement(kMainWindow, L"立即安装")) << "the welcome page is back";
+    EXPECT_TRUE(RegistryValue(L"InstallPath").empty());
+    EXPECT_FALSE(ProductRunning());
     ::PostMessageW(MainWindow(), WM_CLOSE, 1, 0);
     EXPECT_EQ(WaitForInstallerExit(), std::optional<DWORD>(0));
 }

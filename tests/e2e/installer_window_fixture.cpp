@@ -55,7 +55,9 @@ std::string PackageScript(const std::string& extraReports, int progressPauseMs) 
     // "copy" takes its path as it is (no escapes).
     const std::string product = Utf8((TestSupport::BinFolder() / L"demo_product.exe").wstring());
     const std::string pause = "sleep " + std::to_string(progressPauseMs) + "\n";
-    return "line Encode=UTF8\ncmdline\nline Progress=0.2\n" + pause + "install\ncopy " + product +
+    // The package itself runs from a folder that goes with the run: its command line is
+    // kept in the install folder.
+    return "line Encode=UTF8\ncmdline {target}\\__Package_Vantorel.exe.cmdline\nline Progress=0.2\n" + pause + "install\ncopy " + product +
            " Vantorel.exe\nline Progress=0.6\n" + pause + "line InstPath={target}\nline ExePath={target}\\\\Vantorel.exe\n"
            "line UninstEp={target}\\\\uninst.ep\n" + extraReports + "line State=Success\n";
 }
@@ -68,9 +70,10 @@ std::string PackageBytes(const std::string& script) {
     return FixtureScripts::ReadFile(package);
 }
 
-std::wstring PublishPackage(const std::string& name, const std::string& script) {
+std::wstring PublishPackage(const std::string& name, const std::string& script,
+                            PipelineTests::DownloadService::Signer signer) {
     PipelineTests::DownloadService& service = PipelineTests::DownloadService::Get();
-    service.Publish(name, PackageBytes(script));
+    service.Publish(name, PackageBytes(script), signer);
     return service.WideUrl("/files/{md5}/" + name);
 }
 

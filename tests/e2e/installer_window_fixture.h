@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/pipeline/download_service.h"
 #include "tests/support/polling.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_processes.h"
@@ -33,13 +34,16 @@ bool ProductRunning();
 void EndProduct();
 
 // The package's script: installs into the folder it is given, puts the product window
-// there as "Vantorel.exe", leaves its own command line beside itself, reports the
+// there as "Vantorel.exe", leaves its own command line there (as
+// "__Package_Vantorel.exe.cmdline"), reports the
 // extra lines, then success.
 std::string PackageScript(const std::string& extraReports, int progressPauseMs = 200);
 // A scripted package built from the script.
 std::string PackageBytes(const std::string& script);
-// Publishes a scripted package at the download service; its URL.
-std::wstring PublishPackage(const std::string& name, const std::string& script);
+// Publishes a scripted package at the download service, signed as the publisher signs
+// unless the test says otherwise; its URL.
+std::wstring PublishPackage(const std::string& name, const std::string& script,
+                            PipelineTests::DownloadService::Signer signer = PipelineTests::DownloadService::Signer::Publisher);
 
 class InstallerWindow : public testing::Test {
 protected:

@@ -9,11 +9,14 @@
 #include <wintrust.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/e2e/file_version.h"
@@ -36,9 +39,11 @@ struct PeImage {
     bool valid = false;
     IMAGE_FILE_HEADER fileHeader = {};
     IMAGE_DATA_DIRECTORY security = {};
+    IMAGE_DATA_DIRECTORY imports = {};
     struct Section {
         std::string name;  // long names resolved through the string table
         std::string bytes;
+        DWORD virtualAddress = 0;
     };
     std::vector<Section> sections;
 
@@ -51,6 +56,20 @@ struct PeImage {
         for (const Section& section : sections)
             if (section.name.rfind(prefix, 0) == 0) return true;
         return false;
+    }
+    // The bytes from a relative virtual address to the end of its section; empty when no
+    // section holds it.
+    std::string_view At(ULONGLONG rva) const {
+        for (const Section& section : sections) {
+            if (rva >= section.virtualAddress && rva - section.virtualAddress < section.bytes.size()) {
+                return std::string_view(section.bytes).substr(static_cast<size_t>(rva - section.virtualAddress));
+            }
+        }
+        return {};
+    }
+    std::string TextAt(ULONGLONG rva) const {
+        const std::string_view bytes = At(rva);
+        return std::string(bytes.substr(0, bytes.find('\0')));
     }
 };
 
@@ -69,6 +88,7 @@ PeImage ParsePe(const std::string& bytes) {
     if (!ReadAt(bytes, static_cast<size_t>(dos.e_lfanew), nt) || nt.Signature != IMAGE_NT_SIGNATURE) return image;
     image.fileHeader = nt.FileHeader;
     image.security = nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_SECURITY];
+    image.imports = nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     const size_t table = static_cast<size_t>(dos.e_lfanew) + offsetof(IMAGE_NT_HEADERS64, OptionalHeader) +
                          nt.FileHeader.SizeOfOptionalHeader;
     // Section names longer than eight characters are "/offset" into the COFF string
@@ -88,10 +108,27 @@ PeImage ParsePe(const std::string& bytes) {
         const size_t held = header.Misc.VirtualSize ? std::min<size_t>(header.Misc.VirtualSize, header.SizeOfRawData)
                                                     : header.SizeOfRawData;
         if (header.PointerToRawData < bytes.size()) section.bytes = bytes.substr(header.PointerToRawData, held);
+        section.virtualAddress = header.VirtualAddress;
         image.sections.push_back(std::move(section));
     }
     image.valid = true;
     return image;
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// The DLLs the loader resolves before the program runs, lower case.
+std::vector<std::string> ImportedDlls(const PeImage& image) {
+    std::vector<std::string> names;
+    for (ULONGLONG at = image.imports.VirtualAddress;; at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+        IMAGE_IMPORT_DESCRIPTOR descriptor;
+        if (!ReadAt(std::string(image.At(at).substr(0, sizeof(descriptor))), 0, descriptor) || descriptor.Name == 0) break;
+        names.push_back(Lower(image.TextAt(descriptor.Name)));
+    }
+    return names;
 }
 
 class ShippedCopy : public testing::Test {
@@ -144,6 +181,37 @@ TEST_F(ShippedCopy, IsTheTestedProgramWithItsResources) {
     ASSERT_TRUE(version);
     EXPECT_EQ(version->Text(L"ProductVersion"), L"1.7.9");
     EXPECT_EQ(version->Text(L"CompanyName"), L"QuillmarkSoft");
+}
+
+// Windows looks for any DLL that is not a KnownDLL in the program's own folder first,
+// and the program is run from Downloads, elevated, before its entry routine can harden
+// anything: its import table names only DLLs that are never looked for there. The rest
+// are delay-loaded, from the system folder, on first use.
+TEST_F(ShippedCopy, ImportsOnlyDllsWindowsNeverLooksForBesideIt) {
+    const std::set<std::string> knownDlls = {
+        "advapi32.dll", "clbcatq.dll", "combase.dll", "comdlg32.dll", "coml2.dll",   "difxapi.dll",
+        "gdi32.dll",    "gdiplus.dll", "imagehlp.dll", "imm32.dll",   "kernel32.dll", "msctf.dll",
+        "msvcrt.dll",   "normaliz.dll", "nsi.dll",     "ole32.dll",   "oleaut32.dll", "psapi.dll",
+        "rpcrt4.dll",   "sechost.dll", "setupapi.dll", "shcore.dll",  "shell32.dll",  "shlwapi.dll",
+        "user32.dll",   "wldap32.dll", "ws2_32.dll",   "ntdll.dll",
+        // Version 6, which the manifest asks for, comes from the side-by-side store.
+        "comctl32.dll",
+    };
+    const std::vector<std::string> imported = ImportedDlls(shipped_);
+    ASSERT_FALSE(imported.empty());
+    for (const std::string& dll : imported) EXPECT_TRUE(knownDlls.contains(dll)) << dll << " is searched for beside the program";
+
+    // The linker leaves the delay-import directory entry empty; the descriptors, with the
+    // names of the DLLs they load, sit in the import section all the same.
+    const PeImage::Section* importSection = shipped_.Find(".idata");
+    ASSERT_NE(importSection, nullptr);
+    const std::string names = Lower(importSection->bytes);
+    std::string_view delayLoaded = VANTOREL_DELAY_LOADED_DLLS;  // the build's list, "a,b,..."
+    while (!delayLoaded.empty()) {
+        const std::string dll = std::string(delayLoaded.substr(0, delayLoaded.find(','))) + ".dll";
+        delayLoaded.remove_prefix(std::min(delayLoaded.size(), dll.size() - 4 + 1));
+        EXPECT_NE(names.find(dll + '\0'), std::string::npos) << dll << " is not delay-loaded";
+    }
 }
 
 // The Authenticode signature sits in the certificate table as PKCS#7 signed data.

@@ -53,18 +53,24 @@ TEST_F(CurlClientTest, FollowsTheRedirectChainToTheDigestUrl) {
 
 TEST_F(CurlClientTest, ResumesFromAnEarlierPartFile) {
     WriteBytes(folder_.PartialPath(), Service().PackageBytes("pkg", 0, 499));
-    std::vector<double> percents;
-    CurlClient client(Service().WideUrl("/f/plain/{md5}/pkg"), folder_.PackagePath(), &percents,
-                      [](void* owner, double, double percent) { static_cast<std::vector<double>*>(owner)->push_back(percent); });
+    struct Report { double percent; int64_t received; int64_t total; };
+    std::vector<Report> reports;
+    CurlClient client(Service().WideUrl("/f/plain/{md5}/pkg"), folder_.PackagePath(), &reports,
+                      [](void* owner, double, double percent, int64_t received, int64_t total) {
+                          static_cast<std::vector<Report>*>(owner)->push_back({percent, received, total});
+                      });
     ASSERT_EQ(0, client.Start());
 
     const Json::Value gets = Service().RequestsWith("GET");
     ASSERT_EQ(1u, gets.size());
     EXPECT_EQ("bytes=500-", gets[0]["range"].asString());
     EXPECT_EQ(Service().PackageInfo("pkg").md5, Md5Of(folder_.PackagePath()));
-    // Progress counts the 500 bytes that were already there.
-    ASSERT_FALSE(percents.empty());
-    EXPECT_GE(percents.front(), 500.0 * 100 / static_cast<double>(Service().PackageInfo("pkg").size));
+    // Progress counts the 500 bytes that were already there, in its percent and its bytes.
+    ASSERT_FALSE(reports.empty());
+    const int64_t size = Service().PackageInfo("pkg").size;
+    EXPECT_GE(reports.front().percent, 500.0 * 100 / static_cast<double>(size));
+    EXPECT_GE(reports.front().received, 500);
+    EXPECT_EQ(reports.front().total, size);
 }
 
 TEST_F(CurlClientTest, SizeFloorIsOneMebibyte) {

@@ -61,6 +61,11 @@ const CurlRow kCurlRows[] = {
     // Asked for no encoding, the service sends the file as it is; asked for gzip, it
     // would send compressed bytes that nothing here decodes.
     {"ServiceThatCompressesWhenAsked", "/f/gzip/{md5}/pkg", LR"(1001(1,"") 1003(0,"LibCurl"))", 1},
+    // An answer without a length that runs on for ever: the file ends at the size the
+    // probe found, and that is the package.
+    {"AnswerThatNeverEndsStopsAtTheProbedSize", "/f/endless/{md5}/pkg", LR"(1001(1,"") 1003(0,"LibCurl"))", 1},
+    // Longer than the probe said, and announced so: the file still ends at the probed size.
+    {"AnswerLongerThanTheProbedSizeStopsThere", "/f/overrun=1000000/{md5}/pkg", LR"(1001(1,"") 1003(0,"LibCurl"))", 1},
 };
 
 class CurlDownloaderTable : public testing::TestWithParam<CurlRow> {
@@ -95,6 +100,7 @@ TEST_P(CurlDownloaderTable, SendsTheCodesInOrder) {
             EXPECT_GT(value, 0.0);
             EXPECT_LE(value, 1.0);
         }
+        ExpectProgressTextsAgree(recorder);
     }
     // Nothing half-written is left behind by the downloader's end.
     EXPECT_FALSE(fs::exists(folder_.PartialPath()));

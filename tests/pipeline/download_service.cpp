@@ -30,6 +30,20 @@ Json::Value ParseJson(const std::string& text) {
 
 std::string Name(const std::string& route) { return route.substr(route.rfind('/') + 1); }
 
+std::string SignQuery(DownloadService::Signer signer) {
+    switch (signer) {
+    case DownloadService::Signer::Publisher: return "?sign=publisher";
+    case DownloadService::Signer::None: return "?sign=none";
+    case DownloadService::Signer::Tampered: return "?sign=tampered";
+    case DownloadService::Signer::SelfSigned: return "?sign=selfsigned";
+    case DownloadService::Signer::LookAlike: return "?sign=lookalike";
+    case DownloadService::Signer::OtherName: return "?sign=othername";
+    case DownloadService::Signer::Intermediate: return "?sign=intermediate";
+    case DownloadService::Signer::LeafIssued: return "?sign=leafissued";
+    }
+    return "";
+}
+
 // libcurl is set up once per process, as the installer's entry routine does; the service
 // must be stopped while libcurl still works.
 class CurlEnvironment : public testing::Environment {
@@ -106,11 +120,17 @@ Package DownloadService::PackageInfo(const std::string& name) const {
     return {entry["size"].asInt64(), entry["md5"].asString()};
 }
 
-Package DownloadService::Publish(const std::string& name, const std::string& bytes) {
+Package DownloadService::Publish(const std::string& name, const std::string& bytes, Signer signer) {
     const Json::Value entry =
-        ParseJson(TestSupport::HttpRequest(FaultBase() + "/control/publish/" + name, &bytes).body);
+        ParseJson(TestSupport::HttpRequest(FaultBase() + "/control/publish/" + name + SignQuery(signer), &bytes).body);
     packages_[name] = entry;
     return PackageInfo(name);
+}
+
+std::string DownloadService::Sign(const std::string& bytes, Signer signer) const {
+    const TestSupport::HttpReply reply = TestSupport::HttpRequest(FaultBase() + "/control/sign" + SignQuery(signer), &bytes);
+    if (reply.status != 200) throw std::runtime_error("the download service could not sign: " + reply.body);
+    return reply.body;
 }
 
 std::string DownloadService::PackageBytes(const std::string& name, int64_t first, int64_t last) const {

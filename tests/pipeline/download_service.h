@@ -29,9 +29,16 @@ public:
     std::string TlsUrl(const std::string& route) const;
 
     Package PackageInfo(const std::string& name) const;
+    // How a program the service publishes or signs is signed (download_service.py): as
+    // the pinned publisher (the test signer, or the publisher's name through an
+    // intermediate CA of the test CA), not at all, or by an impostor.
+    enum class Signer { Publisher, Intermediate, None, Tampered, SelfSigned, LookAlike, OtherName, LeafIssued };
+
     // Serves bytes a test made as one more package, at "/files/{md5}/NAME" and through
-    // the fault server.
-    Package Publish(const std::string& name, const std::string& bytes);
+    // the fault server. A program is signed first: the installer runs nothing else.
+    Package Publish(const std::string& name, const std::string& bytes, Signer signer = Signer::Publisher);
+    // The bytes of a program, signed.
+    std::string Sign(const std::string& bytes, Signer signer = Signer::Publisher) const;
     // Bytes of a package from the fault server (first..last inclusive).
     std::string PackageBytes(const std::string& name, int64_t first, int64_t last) const;
 

@@ -55,6 +55,11 @@ const MtRow kMtRows[] = {
     // instead of storing them at the wrong place.
     {"RangeIgnoredIsRefused", "/f/norange/{md5}/mt_above",
      LR"(1001(1,"") 1005(23,"LibCurl") | 1001(1,"") 1004(23,"LibCurl"))"},
+    // Each part ends where its range ends, however much more the answer would bring.
+    {"AnswersThatNeverEndStopAtTheRanges", "/f/endless/{md5}/mt_above", LR"(1001(1,"") 1003(0,"LibCurl"))",
+     {"bytes=0-10485759", "bytes=10485760-20971520"}},
+    {"AnswersLongerThanTheRangesStopThere", "/f/overrun=1000000/{md5}/mt_above", LR"(1001(1,"") 1003(0,"LibCurl"))",
+     {"bytes=0-10485759", "bytes=10485760-20971520"}},
 };
 
 class MtCurlDownloaderTable : public testing::TestWithParam<MtRow> {
@@ -92,6 +97,7 @@ TEST_P(MtCurlDownloaderTable, SendsTheCodesInOrder) {
             EXPECT_GT(value, 0.0);
             EXPECT_LE(value, 1.0);
         }
+        ExpectProgressTextsAgree(recorder);
         // No failure leaves bytes of the wrong place in the second part's file.
         if (fs::exists(folder_.PartPath(1))) {
             EXPECT_EQ(0u, fs::file_size(folder_.PartPath(1)));

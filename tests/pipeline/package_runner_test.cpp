@@ -24,8 +24,7 @@ class PackageRun {
 public:
     explicit PackageRun(const std::string& script, std::wstring installDir = {})
         : installDir_(installDir.empty() ? (folder_.Path() / L"Vantorel").wstring() : std::move(installDir)) {
-        const auto package =
-            FixtureScripts::Write(L"fake_package.exe", folder_.Path() / L"__Package_Vantorel.exe", script);
+        const auto package = FixtureScripts::WritePackage(folder_.Path() / L"__Package_Vantorel.exe", script);
         runner_ = std::make_unique<CInstaller>(recorder_.Callback(), TestSupport::Quoted(package.wstring()),
                                                installDir_, true, true, false);
     }
@@ -174,7 +173,7 @@ TEST(PackageRunner, LaunchFailuresAreReportedOnce) {
         {"missing package", TestSupport::Quoted((folder.Path() / L"missing.exe").wstring()), L"C:\\V",
          {kStart, kNoProgress, {2004, 2.0, L""}}},
         {"command line too long for the launch buffer",
-         TestSupport::Quoted((TestSupport::BinFolder() / L"fake_package.exe").wstring()),
+         TestSupport::Quoted(FixtureScripts::WritePackage(folder.Path() / L"signed.exe", "").wstring()),
          L"C:\\" + std::wstring(520, L'v'), {kStart, kNoProgress, {2004, 2.0, L""}}},
         {"no package path", L"", L"C:\\V", {kStart, {2004, 1.0, L""}}},
     };
@@ -206,9 +205,8 @@ TEST(PackageRunner, APaddedPackageRunsLikeASmallOne) {
     TestSupport::TempFolder folder;
     const auto package = folder.Path() / L"__Package_Vantorel.exe";
     const uint64_t size = 21u << 20;
-    ASSERT_TRUE(FixtureOverlay::WriteScripted(TestSupport::BinFolder() / L"fake_package.exe", package,
-                                              "install\nline State=Success\n", size));
-    EXPECT_EQ(std::filesystem::file_size(package), size);
+    FixtureScripts::WritePackage(package, "install\nline State=Success\n", size);
+    EXPECT_GE(std::filesystem::file_size(package), size);
     StatusRecorder recorder;
     const std::wstring installDir = (folder.Path() / L"Vantorel").wstring();
     CInstaller runner(recorder.Callback(), TestSupport::Quoted(package.wstring()), installDir, true, true, true);

@@ -1,5 +1,7 @@
 #include "tests/pipeline/status_recorder.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 
 #include "pipeline/status_callback.h"
@@ -75,6 +77,20 @@ std::vector<double> StatusRecorder::ProgressValues() const {
         if (event.code == DL_CODE_PROGRESS) values.push_back(event.value);
     }
     return values;
+}
+
+void ExpectProgressTextsAgree(const StatusRecorder& recorder) {
+    for (const StatusEvent& event : recorder.Events()) {
+        if (event.code != DL_CODE_PROGRESS) continue;
+        const size_t slash = event.text.find(L'/');
+        ASSERT_NE(slash, std::wstring::npos) << "progress without byte counts";
+        const double received = std::stod(event.text.substr(0, slash));
+        const double total = std::stod(event.text.substr(slash + 1));
+        if (total > 0) {
+            EXPECT_LE(received, total);
+            EXPECT_NEAR(received / total, event.value, 0.01);
+        }
+    }
 }
 
 }  // namespace PipelineTests

@@ -42,4 +42,8 @@ private:
     std::vector<StatusEvent> events_;
 };
 
+// Each progress report's text gives the bytes on disk and the whole size
+// ("RECEIVED/TOTAL"); where the size is known, their ratio is the report's fraction.
+void ExpectProgressTextsAgree(const StatusRecorder& recorder);
+
 }  // namespace PipelineTests

@@ -1,19 +1,18 @@
 // The package is run with administrator rights, so no downloader may accept a server
 // whose certificate the system does not trust.
 #include <windows.h>
-#include <wincrypt.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
-#include <vector>
 
 #include "pipeline/curl_downloader.h"
 #include "pipeline/mt_curl_downloader.h"
 #include "tests/pipeline/download_files.h"
 #include "tests/pipeline/download_service.h"
 #include "tests/pipeline/status_recorder.h"
+#include "tests/support/trusted_root.h"
 
 namespace PipelineTests {
 namespace {
@@ -25,6 +24,7 @@ struct TlsRow {
     std::unique_ptr<CDownloader> (*make)(StatusCallback, const std::wstring&, const std::wstring&);
     const wchar_t* refused;
     const wchar_t* trusted;
+    const wchar_t* downgraded;  // a trusted server that redirects to plain http
 };
 
 template <typename Downloader>
@@ -36,36 +36,9 @@ void PrintTo(const TlsRow& row, std::ostream* out) { *out << row.name; }
 
 const TlsRow kTlsRows[] = {
     {"SingleConnection", &Make<CCurlDownloader>, LR"(1001(1,"") 1004(-998,"LibCurl"))",
-     LR"(1001(1,"") 1003(0,"LibCurl"))"},
-    {"MultiPart", &Make<CMTCurlDownloader>, LR"(1001(1,"") 1004(0,"LibCurl"))", LR"(1001(1,"") 1003(0,"LibCurl"))"},
-};
-
-// Puts the service's certificate among the system's trusted roots for the scope.
-class TrustedRoot {
-public:
-    explicit TrustedRoot(const std::string& pem) {
-        DWORD size = 0;
-        ::CryptStringToBinaryA(pem.c_str(), 0, CRYPT_STRING_BASE64HEADER, nullptr, &size, nullptr, nullptr);
-        der_.resize(size);
-        added_ = size != 0 &&
-                 ::CryptStringToBinaryA(pem.c_str(), 0, CRYPT_STRING_BASE64HEADER, der_.data(), &size, nullptr, nullptr) &&
-                 ::CertAddEncodedCertificateToSystemStoreW(L"ROOT", der_.data(), size);
-    }
-    ~TrustedRoot() {
-        HCERTSTORE store = ::CertOpenSystemStoreW(0, L"ROOT");
-        PCCERT_CONTEXT wanted = ::CertCreateCertificateContext(X509_ASN_ENCODING, der_.data(), static_cast<DWORD>(der_.size()));
-        if (store && wanted) {
-            PCCERT_CONTEXT found = ::CertFindCertificateInStore(store, X509_ASN_ENCODING, 0, CERT_FIND_EXISTING, wanted, nullptr);
-            if (found) ::CertDeleteCertificateFromStore(found);
-        }
-        if (wanted) ::CertFreeCertificateContext(wanted);
-        if (store) ::CertCloseStore(store, 0);
-    }
-    bool Added() const { return added_; }
-
-private:
-    std::vector<BYTE> der_;
-    bool added_ = false;
+     LR"(1001(1,"") 1003(0,"LibCurl"))", LR"(1001(1,"") 1004(1,"LibCurl"))"},
+    {"MultiPart", &Make<CMTCurlDownloader>, LR"(1001(1,"") 1004(0,"LibCurl"))", LR"(1001(1,"") 1003(0,"LibCurl"))",
+     LR"(1001(1,"") 1004(0,"LibCurl"))"},
 };
 
 class SelfSignedServer : public testing::TestWithParam<TlsRow> {
@@ -93,11 +66,21 @@ TEST_P(SelfSignedServer, IsRefused) {
 // The control: the same server is accepted once its certificate is trusted, so the
 // refusal above is the certificate check and not a TLS set-up that never works.
 TEST_P(SelfSignedServer, IsAcceptedOnceTrusted) {
-    TrustedRoot trusted(DownloadService::Get().TlsCertificatePem());
+    TestSupport::TrustedRoot trusted(DownloadService::Get().TlsCertificatePem());
     ASSERT_TRUE(trusted.Added());
     bool packageWritten = false;
     EXPECT_EQ(GetParam().trusted, Run("/software/pkg", &packageWritten));
     EXPECT_TRUE(packageWritten);
+}
+
+// A download that began over TLS never continues in the clear: whoever sits on the
+// path could then answer with any package.
+TEST_P(SelfSignedServer, ARedirectFromHttpsToHttpIsRefused) {
+    TestSupport::TrustedRoot trusted(DownloadService::Get().TlsCertificatePem());
+    ASSERT_TRUE(trusted.Added());
+    bool packageWritten = true;
+    EXPECT_EQ(GetParam().downgraded, Run("/downgrade/pkg", &packageWritten));
+    EXPECT_FALSE(packageWritten);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tls, SelfSignedServer, testing::ValuesIn(kTlsRows),

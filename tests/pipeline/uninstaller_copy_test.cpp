@@ -8,30 +8,31 @@
 #include "tests/pipeline/fixture_scripts.h"
 #include "tests/pipeline/runner_status_recorder.h"
 #include "tests/support/test_files.h"
-#include "utils/folders.h"
 
 namespace {
 
-const std::filesystem::path kCopy = std::filesystem::path(Utils::GetTempFolder()) / kUninstallerCopyName;
-
 TEST(UninstallerCopy, CopiesOverAnEarlierCopyAndNamesTheOldFolder) {
     TestSupport::TempFolder folder;
+    TestSupport::TempFolder runFolder;
+    const auto copyPath = runFolder.Path() / kUninstallerCopyName;
     std::filesystem::create_directories(folder.Path() / L"Old");
     const auto entry = folder.WriteFile(L"Old\\uninst.ep", "the old uninstaller");
-    FixtureScripts::Write(L"fake_uninstaller.exe", kCopy, "line State=Fail\n");  // an earlier run's copy
+    FixtureScripts::Write(L"fake_uninstaller.exe", copyPath, "line State=Fail\n");  // an earlier attempt's copy
 
-    const UninstallerCopy copy = PrepareUninstallerCopy(entry.wstring());
-    EXPECT_EQ(copy.copyPath, kCopy.wstring());
+    const UninstallerCopy copy = PrepareUninstallerCopy(entry.wstring(), runFolder.Path().wstring());
+    EXPECT_EQ(copy.copyPath, copyPath.wstring());
     EXPECT_EQ(copy.oldFolder, (folder.Path() / L"Old").wstring());
-    EXPECT_EQ(FixtureScripts::ReadFile(kCopy), "the old uninstaller");
+    EXPECT_EQ(FixtureScripts::ReadFile(copyPath), "the old uninstaller");
 }
 
 // A stale copy from an earlier run must not stand in for an uninstaller that could
 // not be copied.
 TEST(UninstallerCopy, AFailedCopyLeavesNoPathToRun) {
     TestSupport::TempFolder folder;
-    FixtureScripts::Write(L"fake_uninstaller.exe", kCopy, "line State=Success\n");
-    const UninstallerCopy copy = PrepareUninstallerCopy((folder.Path() / L"Old" / L"uninst.ep").wstring());
+    TestSupport::TempFolder runFolder;
+    FixtureScripts::Write(L"fake_uninstaller.exe", runFolder.Path() / kUninstallerCopyName, "line State=Success\n");
+    const UninstallerCopy copy =
+        PrepareUninstallerCopy((folder.Path() / L"Old" / L"uninst.ep").wstring(), runFolder.Path().wstring());
     EXPECT_EQ(copy.copyPath, L"");
     EXPECT_EQ(copy.oldFolder, (folder.Path() / L"Old").wstring());
 
@@ -50,7 +51,8 @@ TEST(UninstallerCopy, TheCopyRemovesTheOldInstallation) {
     const auto entry = FixtureScripts::Write(L"fake_uninstaller.exe", folder.Path() / L"Old Vantorel" / L"uninst.ep",
                                              "line Progress=0.5\nremove\nline State=Success\n");
 
-    const UninstallerCopy copy = PrepareUninstallerCopy(entry.wstring());
+    TestSupport::TempFolder runFolder;
+    const UninstallerCopy copy = PrepareUninstallerCopy(entry.wstring(), runFolder.Path().wstring());
     StatusRecorder recorder;
     UnInstaller remover(recorder.Callback(), copy.copyPath, copy.oldFolder);
     remover.StartRemoval();

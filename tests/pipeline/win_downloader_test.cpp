@@ -27,6 +27,7 @@ TEST(WinDownloader, DownloadsThroughTheRedirectChain) {
         EXPECT_GE(value, 0.0);
         EXPECT_LE(value, 1.0);
     }
+    ExpectProgressTextsAgree(recorder);
 }
 
 TEST(WinDownloader, FailedAttemptsEndWithTheLastResult) {
@@ -81,7 +82,7 @@ TEST(WinDownloader, RequestUrlIsFormEncodedUtf8) {
     } rows[] = {
         {L"http://h/echo/a b/\u00e9?x=1&y", L"http://h/echo/a+b/%C3%A9?x=1&y"},
         {L"http://h/\u5b89\u88c5", L"http://h/%E5%AE%89%E8%A3%85"},
-        {L"file:///C:/a b/\u00e9.exe", L"file:///C:/a b/\u00e9.exe"},
+        {L"https://h/a b/\u00e9.exe", L"https://h/a+b/%C3%A9.exe"},
     };
     for (const auto& row : rows) EXPECT_EQ(row.request, CWinDownloader::RequestUrl(row.url)) << row.url;
 }

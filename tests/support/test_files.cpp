@@ -1,9 +1,11 @@
 #include "tests/support/test_files.h"
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include <atomic>
 #include <fstream>
+#include <stdexcept>
 #include <system_error>
 
 namespace TestSupport {
@@ -14,11 +16,23 @@ std::filesystem::path BinFolder() {
     return std::filesystem::path(path).parent_path();
 }
 
-TempFolder::TempFolder() {
+namespace {
+
+std::filesystem::path BaseFolder(TempFolder::Under base) {
+    if (base == TempFolder::Under::Temp) return std::filesystem::temp_directory_path();
+    wchar_t folder[MAX_PATH] = {};
+    if (FAILED(::SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder))) {
+        throw std::runtime_error("no local application data folder");
+    }
+    return folder;
+}
+
+}  // namespace
+
+TempFolder::TempFolder(Under base) {
     static std::atomic<unsigned> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            (L"vantorel-test-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-             std::to_wstring(counter++));
+    path_ = BaseFolder(base) / (L"vantorel-test-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                                std::to_wstring(counter++));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
 }

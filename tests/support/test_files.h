@@ -7,10 +7,16 @@ namespace TestSupport {
 // The folder every program of the build is written to (tests, fixtures, the installer).
 std::filesystem::path BinFolder();
 
-// A fresh folder under the temporary path, removed with everything in it at scope end.
+// A fresh folder, removed with everything in it at scope end.
 class TempFolder {
 public:
-    TempFolder();
+    enum class Under {
+        Temp,
+        // The user's local application data: the only place the installer lets a
+        // "Set.ini" move its analytics files to.
+        LocalAppData,
+    };
+    explicit TempFolder(Under base = Under::Temp);
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
     ~TempFolder();

@@ -79,8 +79,8 @@ TEST(Accessibility, TheToolListsEveryVisibleControlWithRoleStateAndLocation) {
 
     const ExpectedElement expected[] = {
         {"框架窗口", "static text", "read only", "", {10, 5, 200, 25}},
-        {"关闭", "push button", "focused,focusable", "Press", {360, 0, 400, 30}},  // first tab stop
-        {"开始", "push button", "focusable", "Press", {40, 120, 180, 160}},
+        {"关闭", "push button", "focusable", "Press", {360, 0, 400, 30}},  // the caption strip's: last
+        {"开始", "push button", "focused,focusable", "Press", {40, 120, 180, 160}},  // first tab stop
         {"稍后", "push button", "unavailable", "Press", {220, 120, 360, 160}},
         {"说明文字", "static text", "read only", "", {40, 200, 360, 230}},
         {"captionStrip", "grouping", "", "", {0, 0, 400, 30}},
@@ -442,6 +442,29 @@ TEST(Accessibility, TheInstallersOwnPromptsCanBeReadAndAnswered) {
         ASSERT_EQ(RunUiAutomation(L"press " + windowClass + L" " + c.press).exitCode, 0u) << Utf8(layout);
         EXPECT_EQ(WaitForExit(host, kExitWait), std::optional<DWORD>(kResultBase + c.answer)) << Utf8(layout);
     }
+}
+
+// A package's message can be long: the prompt grows until its text label holds every
+// line, and the label's accessible name is the whole text.
+TEST(Accessibility, APromptGrowsToHoldALongText) {
+    std::wstring text;
+    for (int i = 0; i < 12; ++i) text += L"安装程序需要更新系统组件，请关闭其他程序后重试。";
+    StartedProcess host = StartHost(L"prompt MessageBox2Wnd.xml " + text + L" 消息", L"MessageBox2Wnd", kShippedSkinHost);
+    const ToolRun run = RunUiAutomation(L"tree MessageBox2Wnd");
+    ASSERT_EQ(run.exitCode, 0u) << run.output;
+    const auto label = ElementNamed(ParseElementLines(run.output), Utf8(text));
+    ASSERT_TRUE(label) << "the whole text is no element's name";
+    const RECT box = label->Rect();  // left, top, width, height
+    // The fewest lines the text can take: a character of the 16-pixel font at least 12
+    // pixels wide, a line at least 14 pixels high. The layout's own label holds 144.
+    const LONG lines = static_cast<LONG>(text.size()) * 12 / box.right + 1;
+    EXPECT_GE(box.bottom, lines * 14) << "the label is shorter than its text";
+    const HWND prompt = ::FindWindowW(L"MessageBox2Wnd", nullptr);
+    RECT frame{};
+    ::GetWindowRect(prompt, &frame);
+    EXPECT_LE(box.top + box.bottom, frame.bottom) << "the label reaches past the prompt";
+    ASSERT_EQ(RunUiAutomation(L"press MessageBox2Wnd 关闭").exitCode, 0u);
+    EXPECT_EQ(WaitForExit(host, kExitWait), std::optional<DWORD>(kResultBase + 2));
 }
 
 TEST(Accessibility, ALayoutThatCannotBeBuiltEndsTheProcessWithExitCode1) {

@@ -2,23 +2,42 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <string>
 
+#include "tests/support/test_files.h"
 #include "tests/ui/skin_fixture.h"
 #include "ui/core/decoded_image.h"
 #include "ui/core/image_description.h"
 #include "ui/core/image_info.h"
 #include "ui/core/image_pixels.h"
 #include "ui/core/image_table.h"
+#include "ui/core/skin_resources.h"
 
 namespace {
 
 using SkinUI::ImageInfo;
 using SkinUI::LoadImage;
 
+namespace fs = std::filesystem;
+
 std::string Narrow(const std::wstring& text) {
     return std::string(text.begin(), text.end());
 }
+
+// Makes a folder the current one for a test's duration.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const fs::path& folder) : previous_(fs::current_path()) { fs::current_path(folder); }
+    ~CurrentFolder() { fs::current_path(previous_); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    fs::path previous_;
+};
+
+class SkinSettingsOnly : public SkinTest::SkinSettingsTest {};
 
 TEST(ImagePixels, PremultipliesWithIntegerDivisionAndAppliesTheMask) {
     const struct {
@@ -142,11 +161,45 @@ TEST_F(ImageLoadingTest, PicturesFromModuleResources) {
     EXPECT_EQ(image->resourceType, L"PNG");
 }
 
-TEST_F(ImageLoadingTest, ANameMissingFromTheSkinIsTriedAsAPath) {
-    const std::wstring path = (SkinTest::FixtureFolder() / L"skin/res/mainWnd/bg1.png").wstring();
-    const auto image = LoadImage(path, L"", 0);
-    ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->bits[0], 0x80804000u);
+// The installer runs elevated from a folder anyone can write to: a picture the skin
+// lacks must not be picked up from the current folder, nor from a path the name spells.
+TEST_F(ImageLoadingTest, PicturesComeFromTheSkinOnly) {
+    const TestSupport::TempFolder planted;
+    const fs::path plantedPicture = planted.Path() / L"res" / L"mainWnd" / L"installPrg3.png";
+    fs::create_directories(plantedPicture.parent_path());
+    fs::copy_file(SkinTest::FixtureFolder() / L"skin/res/mainWnd/bg1.png", plantedPicture);
+    const CurrentFolder inPlantedFolder(planted.Path());
+
+    const struct {
+        const char* what;
+        std::wstring name;
+    } cases[] = {
+        {"relative to the current folder", L"res\\mainWnd\\installPrg3.png"},
+        {"relative, forward slashes", L"res/mainWnd/installPrg3.png"},
+        {"an absolute path", plantedPicture.wstring()},
+        {"an absolute path to a picture the skin has", (SkinTest::FixtureFolder() / L"skin/res/mainWnd/bg1.png").wstring()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(LoadImage(c.name, L"", 0));
+    }
+    // The skin's own picture of the same folder still loads.
+    EXPECT_TRUE(LoadImage(L"res\\mainWnd\\bg1.png", L"", 0));
+}
+
+// A folder skin reads its own folder; with none named, nothing is read from the current one.
+TEST_F(SkinSettingsOnly, AFolderSkinWithoutAFolderReadsNothing) {
+    const TestSupport::TempFolder planted;
+    fs::create_directories(planted.Path() / L"res");
+    fs::copy_file(SkinTest::FixtureFolder() / L"skin/res/mainWnd/bg1.png", planted.Path() / L"res" / L"bg1.png");
+    const CurrentFolder inPlantedFolder(planted.Path());
+    SkinUI::SetArchive(L"", false);
+    SkinUI::SetResourcePath(L"");
+    EXPECT_FALSE(SkinUI::ReadSkinFile(L"res\\bg1.png").ok);
+    EXPECT_FALSE(LoadImage(L"res\\bg1.png", L"", 0));
+
+    SkinUI::SetResourcePath(planted.Path().wstring());
+    EXPECT_TRUE(SkinUI::ReadSkinFile(L"res\\bg1.png").ok);
 }
 
 TEST_F(ImageLoadingTest, ImageTableNamesAreExactWhileTheArchiveIgnoresSeparators) {

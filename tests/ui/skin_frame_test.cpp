@@ -121,6 +121,52 @@ TEST_F(FrameTest, ShowModalReturnsTheCloseResultAndGivesTheOwnerBack) {
     ::DestroyWindow(owner);
 }
 
+// A report handled inside an open prompt may open a second prompt over the same owner;
+// the owner stays disabled until the outer prompt has its answer.
+TEST_F(FrameTest, ANestedPromptLeavesTheOwnerDisabledUntilTheOuterOneCloses) {
+    HWND owner = ::CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, nullptr, nullptr,
+                                   nullptr, nullptr);
+    CSkinFrame outer(SourceFor(L"FrameWnd.xml"));
+    ASSERT_NE(outer.Create(owner, L"外层", WS_OVERLAPPEDWINDOW, 0), nullptr);
+    bool ownerEnabledAfterInner = true;
+    UINT innerResult = 0;
+    WhileModal inner([] { return VisibleWindowOfClass(L"FrameWnd") != nullptr; },
+                     [&] {
+                         ClosesOnRequest<CSkinFrame> nested(SourceFor(L"FrameWnd.xml"));
+                         ASSERT_NE(nested.Create(owner, L"内层", WS_OVERLAPPEDWINDOW, 0), nullptr);
+                         ::PostMessageW(nested.GetHWND(), kCloseLater, 3, 0);
+                         innerResult = nested.ShowModal();
+                         ownerEnabledAfterInner = ::IsWindowEnabled(owner) != FALSE;
+                         outer.Close(7);
+                     });
+    EXPECT_EQ(outer.ShowModal(), 7u);
+    ASSERT_TRUE(inner.Ran());
+    EXPECT_EQ(innerResult, 3u);
+    EXPECT_FALSE(ownerEnabledAfterInner);
+    EXPECT_TRUE(::IsWindowEnabled(owner));
+    ::DestroyWindow(owner);
+}
+
+// A start-up check may close a window during its set-up: it must not flash on screen.
+TEST_F(FrameTest, AWindowClosedBeforeItWasShownNeverAppears) {
+    class WatchesShowing : public CSkinFrame {
+    public:
+        using CSkinFrame::CSkinFrame;
+        bool shown = false;
+
+    protected:
+        LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+            if (message == WM_SHOWWINDOW && wParam != 0) shown = true;
+            return CSkinFrame::HandleMessage(message, wParam, lParam);
+        }
+    };
+    WatchesShowing frame(SourceFor(L"FrameWnd.xml"));
+    ASSERT_NE(frame.Create(nullptr, L"框架", WS_OVERLAPPEDWINDOW, 0), nullptr);
+    frame.Close(4);
+    EXPECT_EQ(frame.ShowModal(), 4u);
+    EXPECT_FALSE(frame.shown);
+}
+
 struct EscapeCase {
     const char* what;
     std::function<std::unique_ptr<SkinUI::WindowImplBase>()> make;

@@ -41,6 +41,7 @@ def pictures():
     result[main + "installPrg2.png"] = fill
     result[main + "link_arrow.png"] = controls.link_chevron(palette.BRAND)
     result[main + "link_arrow_hot.png"] = controls.link_chevron(palette.BRAND_PUSHED)
+    result[main + "link_focus.png"] = controls.link_focus_ring(88, 22)
     for name, states in controls.main_title_buttons().items():
         result.update({common + n: p for n, p in _states(name, states).items()})
     result.update({common + n: p for n, p in _states("closebtnM_", controls.prompt_close_button()).items()})

@@ -96,6 +96,14 @@ RECT CLabelUI::MeasureText(HDC dc, const RECT& rect, std::wstring_view text, UIN
     return DrawText(dc, *manager_, rect, text, 0, font_, style | DT_CALCRECT);
 }
 
+int CLabelUI::TextHeightAt(int width) const {
+    if (manager_ == nullptr || manager_->GetPaintDC() == nullptr) return 0;
+    const RECT& tp = textPadding_;
+    const RECT text = MeasureText(manager_->GetPaintDC(), {tp.left, 0, width - tp.right, 0x7FFF}, text_,
+                                  (textStyle_ & ~(DT_CENTER | DT_RIGHT)) | DT_CALCRECT);
+    return tp.top + tp.bottom + (text.bottom - text.top);
+}
+
 SIZE CLabelUI::MeasureSize(SIZE available) {
     if (fixedSize_.cx > 0 && fixedSize_.cy > 0) return fixedSize_;
     // Without a window there is no font to measure with.

@@ -26,6 +26,8 @@ public:
     UINT GetTextStyle() const noexcept { return textStyle_; }
     virtual void SetTextPadding(RECT padding);
     RECT GetTextPadding() const noexcept { return textPadding_; }
+    // The height the current text takes, padding included, wrapped at this width.
+    int TextHeightAt(int width) const;
 
     // Makes the fixed width the text's measured width (references resolved) plus the left
     // text padding, on the window's DC: a text that changes language keeps its

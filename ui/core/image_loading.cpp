@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "ui/core/file_bytes.h"
 #include "ui/core/image_description.h"
 #include "ui/core/image_pixels.h"
 #include "ui/core/skin_resources.h"
@@ -32,11 +31,12 @@ std::optional<std::vector<uint8_t>> ReadModuleResource(const std::wstring& name,
 std::optional<std::vector<uint8_t>> ReadImageBytes(const std::wstring& name,
                                                    const std::wstring& type) {
     if (!type.empty()) return ReadModuleResource(name, type);
+    // Only the skin itself: a name it lacks is never looked for as a path. The process
+    // runs elevated from a folder anyone can write to (Downloads), and the decoder is
+    // not where a planted file should get a turn.
     SkinFileRead skinFile = ReadSkinFile(name);
-    if (skinFile.ok) return std::move(skinFile.bytes);
-    FileBytes file = ReadFileBytes(name, kMaxSkinFileBytes);
-    if (file.status != FileReadStatus::Ok) return std::nullopt;
-    return std::move(file.bytes);
+    if (!skinFile.ok) return std::nullopt;
+    return std::move(skinFile.bytes);
 }
 
 }  // namespace

@@ -152,7 +152,12 @@ const SkinArchive* GetCachedArchive() {
 
 SkinFileRead ReadSkinFile(const std::wstring& name) {
     const SkinSettings& settings = Settings();
-    if (settings.archiveName.empty()) return ReadFromFolder(settings.resourcePath + name);
+    if (settings.archiveName.empty()) {
+        // A folder skin names its folder; without one the name would be read from
+        // whatever the current folder happens to be.
+        if (settings.resourcePath.empty()) return Failure(L"Error opening file");
+        return ReadFromFolder(settings.resourcePath + name);
+    }
     // Only 7z skins are supported; ZIP archives read as an archive that cannot be opened.
     if (!settings.use7z) return Failure(L"Error opening zip file");
     if (settings.archiveCached) {

@@ -218,6 +218,14 @@ bool CWindowManagerUI::SetNextTabControl(bool forward) {
     return focus_.SetNextTabControl(forward);
 }
 
+void CWindowManagerUI::FocusStart() {
+    focus_.FocusStart();
+}
+
+std::vector<CControlUI*> CWindowManagerUI::GetTabOrder() const {
+    return focus_.TabOrder();
+}
+
 bool CWindowManagerUI::SetTimer(CControlUI* control, UINT id, UINT elapseMs) {
     return timers_.Set(hwnd_, control, id, elapseMs);
 }
@@ -426,7 +434,7 @@ void CWindowManagerUI::OnPaint() {
     ::GetClientRect(hwnd_, &client);
     RECT update;
     if (!::GetUpdateRect(hwnd_, &update, FALSE) || ::IsRectEmpty(&update)) return;
-    if (focus_.IsFocusPending()) SetNextTabControl(true);
+    if (focus_.IsFocusPending()) focus_.RunPendingMove();
     LayoutIfNeeded(client);
     if (root_ == nullptr) return;  // a listener of "windowinit" may have replaced the tree
 

@@ -81,6 +81,11 @@ public:
     void SetFocus(CControlUI* control, bool moveNativeFocus = true);
     // Moves the focus to the next (or previous) tab stop, wrapping around.
     bool SetNextTabControl(bool forward = true);
+    // The focus goes to the first visible tab stop marked autofocus="true", else to the
+    // first tab stop; after the layout when one is pending.
+    void FocusStart();
+    // The tab stops in the order Tab visits them: markup order, the caption strip's last.
+    std::vector<CControlUI*> GetTabOrder() const;
 
     bool SetTimer(CControlUI* control, UINT id, UINT elapseMs);
     bool KillTimer(CControlUI* control, UINT id);

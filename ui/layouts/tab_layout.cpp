@@ -62,7 +62,7 @@ bool CTabLayoutUI::SelectItem(int index, bool notify) {
     }
     RequestParentLayout();
     if (manager_ != nullptr) {
-        if (inWindow) manager_->SetNextTabControl();
+        if (inWindow) manager_->FocusStart();
         if (notify) SendNotify(Notify::kTabSelect, static_cast<WPARAM>(index), static_cast<LPARAM>(old));
     }
     return true;

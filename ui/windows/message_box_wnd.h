@@ -24,6 +24,9 @@ public:
     int32_t GetResult() const noexcept { return result_; }
     CControlUI* GetTextLabel() const noexcept { return textLabel_; }
     CControlUI* GetCaptionLabel() const noexcept { return captionLabel_; }
+    // Makes the window taller, up to the work area, until the text label holds its whole
+    // text: a package's long message must not lose its last lines.
+    void FitTextLabel();
 
 private:
     int32_t result_ = kPromptCancel;

@@ -106,8 +106,23 @@ UINT CWindowWnd::ShowModal() {
     const HWND window = hwnd_;
     if (window == nullptr) return 0;
     const HWND owner = ::GetWindow(window, GW_OWNER);
-    ::ShowWindow(window, SW_SHOWNORMAL);
-    if (owner != nullptr) ::EnableWindow(owner, FALSE);
+    // A prompt opened while another one asks over the same owner finds the owner already
+    // disabled; only the outermost one may hand it back, or the owner takes clicks while
+    // the outer prompt still waits for its answer.
+    const HWND activeBefore = ::GetActiveWindow();
+    // A window asked to close before it was shown (a check during its set-up) closes
+    // without ever appearing.
+    MSG closing;
+    if (!::PeekMessageW(&closing, window, WM_CLOSE, WM_CLOSE, PM_NOREMOVE)) ::ShowWindow(window, SW_SHOWNORMAL);
+    const bool ownerWasEnabled = owner != nullptr && !::EnableWindow(owner, FALSE);
+    const auto giveBack = [&] {
+        if (ownerWasEnabled) {
+            ::EnableWindow(owner, TRUE);
+            ::SetFocus(owner);
+        } else if (activeBefore != nullptr && activeBefore != window && ::IsWindow(activeBefore)) {
+            ::SetActiveWindow(activeBefore);
+        }
+    };
     UINT result = 0;
     MSG message{};
     bool quit = false;
@@ -121,20 +136,14 @@ UINT CWindowWnd::ShowModal() {
             result = static_cast<UINT>(message.wParam);
             // The owner must be usable again before this window goes, or the system
             // activates some other application's window in between.
-            if (owner != nullptr) {
-                ::EnableWindow(owner, TRUE);
-                ::SetFocus(owner);
-            }
+            giveBack();
         }
         if (!CWindowManagerUI::PreTranslateMessage(&message)) {
             ::TranslateMessage(&message);
             ::DispatchMessageW(&message);
         }
     }
-    if (owner != nullptr) {
-        ::EnableWindow(owner, TRUE);
-        ::SetFocus(owner);
-    }
+    giveBack();
     // Whoever runs the outer loop must see the quit request too.
     if (quit) ::PostQuitMessage(static_cast<int>(message.wParam));
     return result;
