@@ -300,9 +300,10 @@ TEST_F(LanguageApplied, PromptLayoutsHaveTheirNamesTextsAndNoControlsTheyMustNot
         {L"InstalledPathTipWnd.xml",
          {{L"cancelBtn", L"Button", L"打开软件"}, {L"okBtn", L"Button", L"安装最新版本"}, {L"closebtn", L"Button", nullptr}},
          {L"温馨提示", L"检测到计算机中已存在此软件，是否为您更新为最新版本？"}, {L"textLbl", L"captionLbl"}, 0},
+        // Its text is named: a proxy that refused the download is shown there instead.
         {L"NetworkTipWnd.xml", {{L"cancelBtn", L"Button", L"稍后再试"}, {L"okBtn", L"Button", L"重新安装"},
-          {L"closebtn", L"Button", nullptr}},
-         {L"温馨提示", L"当前网络环境较差，请在网络通畅时进行重试"}, {L"textLbl", L"captionLbl"}, 0},
+          {L"closebtn", L"Button", nullptr}, {L"textLbl", L"Label", L"当前网络环境较差，请在网络通畅时进行重试"}},
+         {L"温馨提示"}, {L"captionLbl"}, 0},
         {L"exitTipWnd.xml", {{L"okBtn", L"Button", L"是"}, {L"cancelBtn", L"Button", L"否"}, {L"closebtn", L"Button", nullptr}},
          {L"温馨提示", L"您确定要退出安装吗？"}, {L"textLbl", L"captionLbl"}, 0},
     };
