@@ -28,20 +28,20 @@ int FollowRedirects(CURL* handle) {
            curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
 }
 
-int LimitStalls(CURL* handle) {
-    return curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSecond) |
-           curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds);
+int LimitWaits(CURL* handle, const DownloadLimits& limits) {
+    return curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(limits.connectSeconds)) |
+           curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSecond) |
+           curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.stallSeconds));
 }
 
-int SetHeaderProbeOptions(CURL* handle, const std::string& url, curl_xferinfo_callback abortProbe,
-                          void* owner) {
+int SetHeaderProbeOptions(CURL* handle, const std::string& url, const DownloadLimits& limits,
+                          curl_xferinfo_callback abortProbe, void* owner) {
     int options = curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     options |= curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
     options |= curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &DiscardBody);
-    options |= curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     // Without these a silent server or a destroyed downloader would leave a probe
     // waiting for ever.
-    options |= LimitStalls(handle);
+    options |= LimitWaits(handle, limits);
     options |= Utils::RequireTrustedServer(handle, url);
     options |= curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     options |= curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, abortProbe);

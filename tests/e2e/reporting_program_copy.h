@@ -1,7 +1,8 @@
 #pragma once
 // A copy of one of the installer's programs in a folder of its own: its configuration
-// file sends the usage reports to a test collector, and a "Set.ini" beside it keeps the
-// analytics files in that folder instead of the user's application data.
+// file sends the usage reports to a test collector and shortens the download waits, and
+// a "Set.ini" beside it keeps the analytics files in that folder instead of the user's
+// application data.
 #include <filesystem>
 #include <string>
 

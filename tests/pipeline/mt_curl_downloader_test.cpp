@@ -78,7 +78,7 @@ TEST_P(MtCurlDownloaderTable, SendsTheCodesInOrder) {
     DownloadService& service = DownloadService::Get();
     StatusRecorder recorder;
     {
-        CMTCurlDownloader downloader(recorder.Callback(), service.WideUrl(row.route), folder_.PackagePath());
+        CMTCurlDownloader downloader(recorder.Callback(), service.WideUrl(row.route), folder_.PackagePath(), kTestLimits);
         ASSERT_TRUE(recorder.RunToEnd(downloader)) << "no end code";
         EXPECT_EQ(row.sequence, recorder.Sequence());
         if (recorder.Sequence().ends_with(L"1003(0,\"LibCurl\")")) {
@@ -113,7 +113,7 @@ TEST(MtCurlDownloader, PartialFilesResumeInTheNextRun) {
     PackageFolder folder;
     StatusRecorder recorder;
     CMTCurlDownloader downloader(recorder.Callback(), service.WideUrl("/f/drop=1000,times=13,from=10485760/{md5}/mt_above"),
-                                 folder.PackagePath());
+                                 folder.PackagePath(), kTestLimits);
     ASSERT_TRUE(recorder.RunToEnd(downloader));
     EXPECT_EQ(LR"(1001(1,"") 1005(18,"LibCurl") | 1001(1,"") 1003(0,"LibCurl"))", recorder.Sequence());
     std::vector<std::string> expected = {"bytes=0-10485759"};
@@ -136,7 +136,7 @@ TEST(MtCurlDownloader, CurlNotReadyFailsAtOnce) {
     StatusRecorder recorder;
     g_InstallerConfig.CurlReady = false;
     CMTCurlDownloader downloader(recorder.Callback(), DownloadService::Get().WideUrl("/software/pkg"),
-                                 folder.PackagePath());
+                                 folder.PackagePath(), kTestLimits);
     const bool ended = recorder.RunToEnd(downloader);
     g_InstallerConfig.CurlReady = true;
     ASSERT_TRUE(ended);
@@ -147,7 +147,8 @@ TEST(MtCurlDownloader, DestructionWhilePartsRunStopsThemAndRemovesTheirFiles) {
     PackageFolder folder;
     StatusRecorder recorder;
     auto downloader = std::make_unique<CMTCurlDownloader>(
-        recorder.Callback(), DownloadService::Get().WideUrl("/f/rate=1000000/{md5}/mt_above"), folder.PackagePath());
+        recorder.Callback(), DownloadService::Get().WideUrl("/f/rate=1000000/{md5}/mt_above"), folder.PackagePath(),
+        kTestLimits);
     downloader->Start();
     ASSERT_TRUE(recorder.WaitFor(DL_CODE_PROGRESS, std::chrono::seconds(10)));
     ASSERT_TRUE(fs::exists(folder.PartPath(1)));
