@@ -112,8 +112,13 @@ TEST(MtCurlDownloader, PartialFilesResumeInTheNextRun) {
     service.Reset();
     PackageFolder folder;
     StatusRecorder recorder;
+    // The cut part spends its budget with today's pauses between attempts: only then has
+    // the whole first part arrived before the run gives up (with the tests' short pauses
+    // the first part would still be on its way, and asked for again).
+    DownloadLimits limits = kTestLimits;
+    limits.partRetryPauseMs = DownloadLimits{}.partRetryPauseMs;
     CMTCurlDownloader downloader(recorder.Callback(), service.WideUrl("/f/drop=1000,times=13,from=10485760/{md5}/mt_above"),
-                                 folder.PackagePath(), kTestLimits);
+                                 folder.PackagePath(), limits);
     ASSERT_TRUE(recorder.RunToEnd(downloader));
     EXPECT_EQ(LR"(1001(1,"") 1005(18,"LibCurl") | 1001(1,"") 1003(0,"LibCurl"))", recorder.Sequence());
     std::vector<std::string> expected = {"bytes=0-10485759"};

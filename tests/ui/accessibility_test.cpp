@@ -255,6 +255,24 @@ bool LandsAt(const wchar_t* windowClass, const std::string& name, const RECT& be
         60);
 }
 
+// Given a process, the tool looks only at that process's windows: a prompt of the same
+// class that another program (or one that is closing) shows is not the one asked about.
+// Given a wait, it gives up only when the wait is over.
+TEST(Accessibility, TheToolLooksOnlyAtTheProcessItIsGiven) {
+    const auto log = FreshLog("vantorel_frame_process.log");
+    StartedProcess host = StartHost(L"frame FrameWnd.xml " + log.wstring(), L"FrameWnd");
+    const std::wstring self = L"--process=" + std::to_wstring(::GetCurrentProcessId()) + L" ";
+    const std::wstring hosts = L"--process=" + std::to_wstring(host.processId) + L" ";
+    EXPECT_EQ(RunUiAutomation(self + L"tree FrameWnd").exitCode, 1u);
+    const ULONGLONG before = ::GetTickCount64();
+    EXPECT_EQ(RunUiAutomation(self + L"--wait=2 find FrameWnd 开始").exitCode, 1u);
+    EXPECT_GE(::GetTickCount64() - before, 2000u) << "gave up before the wait was over";
+    EXPECT_EQ(RunUiAutomation(hosts + L"--wait=60 find FrameWnd 开始").exitCode, 0u);
+    EXPECT_EQ(RunUiAutomation(L"--colour=red tree FrameWnd").exitCode, 4u) << "an option it does not know";
+    ASSERT_EQ(RunUiAutomation(hosts + L"press FrameWnd 关闭").exitCode, 0u);
+    EXPECT_EQ(WaitForExit(host, kExitWait), std::optional<DWORD>(kResultBase + 1));
+}
+
 // A launch of the tool that fails (Wine under load can refuse one) is a failed run that
 // names the failing call and error, for a poll to try again; it never escapes the driver
 // as an exception without a message.
