@@ -38,8 +38,8 @@ void LogResult(const wchar_t* function, int line, int result) {
 }  // namespace
 
 CurlClient::CurlClient(const std::wstring& url, const std::wstring& localPath, void* owner,
-                       ProgressSink progressSink)
-    : url_(url), localPath_(localPath), owner_(owner), progressSink_(progressSink) {}
+                       ProgressSink progressSink, const DownloadLimits& limits)
+    : url_(url), localPath_(localPath), owner_(owner), limits_(limits), progressSink_(progressSink) {}
 
 CurlClient::~CurlClient() {
     abortRequested_ = true;
@@ -117,8 +117,7 @@ int32_t CurlClient::Transfer() {
     options |= curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CurlClient::ProgressCallback);
     options |= curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
     options |= curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    options |= curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, Pipeline::kConnectTimeoutSeconds);
-    options |= Pipeline::LimitStalls(curl);
+    options |= Pipeline::LimitWaits(curl, limits_);
     options |= Utils::RequireTrustedServer(curl, realUrl_);
     options |= Pipeline::AllowWebSchemesOnly(curl, realUrl_);
     options |= Pipeline::UseLargeReceiveBuffer(curl);
@@ -172,7 +171,7 @@ int32_t CurlClient::ReplaceTarget(int32_t result) {
 }
 
 int CurlClient::SetProbeOptions(CURL* handle, const std::string& url) {
-    return Pipeline::SetHeaderProbeOptions(handle, url, &CurlClient::ProbeAbortCallback, this);
+    return Pipeline::SetHeaderProbeOptions(handle, url, limits_, &CurlClient::ProbeAbortCallback, this);
 }
 
 CurlHandle CurlClient::Head(const std::string& url) {

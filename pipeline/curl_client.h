@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/settings/download_limits.h"
 #include "pipeline/curl_handles.h"
 
 namespace Pipeline {
@@ -29,7 +30,8 @@ public:
     static constexpr int32_t kNoEasyHandle = -997;
     static constexpr int32_t kSizeUnknownOrTooSmall = -998;
 
-    CurlClient(const std::wstring& url, const std::wstring& localPath, void* owner, ProgressSink progressSink);
+    CurlClient(const std::wstring& url, const std::wstring& localPath, void* owner, ProgressSink progressSink,
+               const DownloadLimits& limits = {});
     ~CurlClient();
     CurlClient(const CurlClient&) = delete;
     CurlClient& operator=(const CurlClient&) = delete;
@@ -78,6 +80,7 @@ private:
     std::wstring url_;
     std::wstring localPath_;
     void* owner_;
+    DownloadLimits limits_;
     CURL* transfer_ = nullptr;
     Pipeline::PartFile* partFile_ = nullptr;  // during a transfer
     ProgressSink progressSink_;

@@ -10,14 +10,15 @@
 namespace {
 constexpr wchar_t kTag[] = L"LibCurl";
 constexpr int kRetryBudget = 12;
-constexpr DWORD kRetryPauseMs = 500;
 }  // namespace
 
-CCurlDownloader::CCurlDownloader(StatusCallback callback, const std::wstring& url, const std::wstring& localPath)
+CCurlDownloader::CCurlDownloader(StatusCallback callback, const std::wstring& url, const std::wstring& localPath,
+                                 const DownloadLimits& limits)
     : callback_(std::move(callback)),
       localPath_(localPath),
       url_(url),
-      client_(url, localPath, this, &CCurlDownloader::OnProgress),
+      limits_(limits),
+      client_(url, localPath, this, &CCurlDownloader::OnProgress, limits),
       worker_([this] { dlThreadFun(); }) {
     // A partial file of an earlier installer run may belong to another package: never resume it.
     Pipeline::RemoveFile(client_.GetLocalPath(true));
@@ -62,7 +63,7 @@ void CCurlDownloader::dlThreadFun() {
             return;
         }
         UTILS_LOG(L"CCurlDownloader::dlThreadFun", __LINE__, L"CurlDownLoader Code=%d\r\n", result);
-        if (!worker_.Sleep(kRetryPauseMs)) return;
+        if (!worker_.Sleep(static_cast<DWORD>(limits_.retryPauseMs))) return;
         result = client_.Start();
     }
     if (CheckMd5()) Send(DL_CODE_SUCCESS, 0.0, kTag);

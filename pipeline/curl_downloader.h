@@ -10,7 +10,8 @@
 
 class CCurlDownloader : public CDownloader {
 public:
-    CCurlDownloader(StatusCallback callback, const std::wstring& url, const std::wstring& localPath);
+    CCurlDownloader(StatusCallback callback, const std::wstring& url, const std::wstring& localPath,
+                    const DownloadLimits& limits = {});
     // Aborts a running transfer and waits for the worker; no code is sent after that.
     ~CCurlDownloader() override;
 
@@ -27,6 +28,7 @@ private:
     StatusCallback callback_;
     std::wstring localPath_;
     std::wstring url_;
+    DownloadLimits limits_;
     CurlClient client_;
     bool md5RetryUsed_ = false;
     Pipeline::DownloadWorker worker_;

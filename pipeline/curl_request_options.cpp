@@ -29,9 +29,10 @@ int FollowRedirects(CURL* handle) {
            curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
 }
 
-int LimitStalls(CURL* handle) {
-    return curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSecond) |
-           curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds);
+int LimitWaits(CURL* handle, const DownloadLimits& limits) {
+    return curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(limits.connectSeconds)) |
+           curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSecond) |
+           curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.stallSeconds));
 }
 
 int AllowWebSchemesOnly(CURL* handle, const std::string& url) {
@@ -39,15 +40,14 @@ int AllowWebSchemesOnly(CURL* handle, const std::string& url) {
            curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, IsHttpsUrl(url) ? "https" : "http,https");
 }
 
-int SetHeaderProbeOptions(CURL* handle, const std::string& url, curl_xferinfo_callback abortProbe,
-                          void* owner) {
+int SetHeaderProbeOptions(CURL* handle, const std::string& url, const DownloadLimits& limits,
+                          curl_xferinfo_callback abortProbe, void* owner) {
     int options = curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     options |= curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
     options |= curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &DiscardBody);
-    options |= curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     // Without these a silent server or a destroyed downloader would leave a probe
     // waiting for ever.
-    options |= LimitStalls(handle);
+    options |= LimitWaits(handle, limits);
     options |= Utils::RequireTrustedServer(handle, url);
     options |= AllowWebSchemesOnly(handle, url);
     options |= curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);

@@ -98,7 +98,7 @@ void CDownloadInstaller::Start() {
         downloader_ = CreateDownloader(
             g_InstallerConfig.DownloadType,
             [this](int32_t code, double value, const wchar_t* text) { OnDownloadStatus(code, value, text); },
-            url_, packagePath_);
+            url_, packagePath_, g_InstallerConfig.Limits);
     }
     if (!installer_) {
         installer_ = std::make_unique<CInstaller>(

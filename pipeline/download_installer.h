@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/settings/download_limits.h"
 #include "pipeline/status_callback.h"
 #include "utils/thread.h"
 #include "utils/unique_handle.h"
@@ -91,4 +92,5 @@ private:
 
 // Chooses the downloader for a download type: 2 URL moniker, 3 multi-part, else curl.
 std::unique_ptr<CDownloader> CreateDownloader(int32_t downloadType, StatusCallback callback,
-                                              const std::wstring& url, const std::wstring& packagePath);
+                                              const std::wstring& url, const std::wstring& packagePath,
+                                              const DownloadLimits& limits = {});

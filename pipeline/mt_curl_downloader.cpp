@@ -23,7 +23,6 @@ namespace {
 constexpr wchar_t kTag[] = L"LibCurl";
 constexpr int64_t kMinimumFileBytes = 256;
 constexpr int kPartRetryBudget = 12;
-constexpr DWORD kPartRetryPauseMs = 400;
 constexpr DWORD kPartStartSpacingMs = 100;
 constexpr DWORD kFinishPollMs = 200;
 constexpr size_t kJoinBlockBytes = 1 << 20;
@@ -34,8 +33,13 @@ using Pipeline::RemoveFile;
 
 }  // namespace
 
-CMTCurlDownloader::CMTCurlDownloader(StatusCallback callback, const std::wstring& url, const std::wstring& localPath)
-    : callback_(std::move(callback)), localPath_(localPath), url_(url), worker_([this] { Start_Down(); }) {
+CMTCurlDownloader::CMTCurlDownloader(StatusCallback callback, const std::wstring& url, const std::wstring& localPath,
+                                     const DownloadLimits& limits)
+    : callback_(std::move(callback)),
+      localPath_(localPath),
+      url_(url),
+      limits_(limits),
+      worker_([this] { Start_Down(); }) {
     RemoveFile(localPath_);
     DeletePartFiles();
 }
@@ -156,7 +160,7 @@ bool CMTCurlDownloader::getRealDownloadUrl(const std::string& probeUrl) {
     const Pipeline::CurlHeaderList headers = Pipeline::MakeHeaderList({"Connection: keep-alive"});
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
     int options = Pipeline::FollowRedirects(curl);
-    options |= Pipeline::SetHeaderProbeOptions(curl, probeUrl, &CMTCurlDownloader::ProbeAbortCallback, this);
+    options |= Pipeline::SetHeaderProbeOptions(curl, probeUrl, limits_, &CMTCurlDownloader::ProbeAbortCallback, this);
     if (options != 0 || Utils::PerformThroughSystemProxy(curl, probeUrl, &proxyRefusal_) != CURLE_OK) return false;
 
     const std::string effective = Pipeline::EffectiveUrl(curl);
@@ -184,7 +188,7 @@ void CMTCurlDownloader::downloadThreadFun(DownloadPartNode* node) {
     while (result != 0 && budget > 0 && !worker_.Stopping()) {
         budget -= Pipeline::RetryCost(result, node->written > writtenBefore);
         UTILS_LOG(L"CMTCurlDownloader::downloadThreadFun", __LINE__, L"CurlDownLoader Code=%d\r\n", result);
-        if (!worker_.Sleep(kPartRetryPauseMs)) break;
+        if (!worker_.Sleep(static_cast<DWORD>(limits_.partRetryPauseMs))) break;
         writtenBefore = node->written;
         result = downloadExe(*node);
     }
@@ -213,8 +217,7 @@ int32_t CMTCurlDownloader::downloadExe(DownloadPartNode& node) {
     options |= curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CMTCurlDownloader::ProgressCallback);
     options |= curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
     options |= curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    options |= curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, Pipeline::kConnectTimeoutSeconds);
-    options |= Pipeline::LimitStalls(curl);
+    options |= Pipeline::LimitWaits(curl, limits_);
     options |= Utils::RequireTrustedServer(curl, node.url);
     options |= Pipeline::AllowWebSchemesOnly(curl, node.url);
     options |= Pipeline::UseLargeReceiveBuffer(curl);

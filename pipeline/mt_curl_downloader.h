@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/settings/download_limits.h"
 #include "pipeline/curl_handles.h"
 #include "pipeline/download_worker.h"
 #include "pipeline/downloader.h"
@@ -19,7 +20,8 @@
 
 class CMTCurlDownloader : public CDownloader {
 public:
-    CMTCurlDownloader(StatusCallback callback, const std::wstring& url, const std::wstring& localPath);
+    CMTCurlDownloader(StatusCallback callback, const std::wstring& url, const std::wstring& localPath,
+                      const DownloadLimits& limits = {});
     // Stops every part, waits for all threads of the object and removes the part files;
     // no code is sent after that.
     ~CMTCurlDownloader() override;
@@ -66,6 +68,7 @@ private:
     StatusCallback callback_;
     std::wstring localPath_;
     std::wstring url_;
+    DownloadLimits limits_;
     std::string realUrl_;
     std::wstring proxyRefusal_;  // of the probe, then of the first failed part
     int64_t fileLength_ = -1;

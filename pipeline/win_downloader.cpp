@@ -11,7 +11,6 @@
 namespace {
 constexpr wchar_t kTag[] = L"URLDownloadToFile";
 constexpr int kAttempts = 3;
-constexpr DWORD kRetryPauseMs = 1000;
 constexpr UINT kUtf8CodePage = 65001;
 constexpr DWORD kFirstErrorStatus = 400;
 }  // namespace
@@ -108,8 +107,13 @@ HRESULT CWinDownloader::CBindCallback::OnResponse(DWORD responseCode, LPCWSTR, L
     return S_OK;
 }
 
-CWinDownloader::CWinDownloader(StatusCallback callback, const std::wstring& url, const std::wstring& localPath)
-    : callback_(std::move(callback)), localPath_(localPath), url_(url), worker_([this] { MonikerRun(); }) {}
+CWinDownloader::CWinDownloader(StatusCallback callback, const std::wstring& url, const std::wstring& localPath,
+                               const DownloadLimits& limits)
+    : callback_(std::move(callback)),
+      localPath_(localPath),
+      url_(url),
+      retryPauseMs_(static_cast<DWORD>(limits.systemRetryPauseMs)),
+      worker_([this] { MonikerRun(); }) {}
 
 CWinDownloader::~CWinDownloader() {
     bindCallback_.Abort();
@@ -165,7 +169,7 @@ void CWinDownloader::MonikerRun() {
             if (CheckMd5()) Send(DL_CODE_SUCCESS, 0.0, kTag);
             break;
         }
-        if (!worker_.Sleep(kRetryPauseMs)) break;
+        if (!worker_.Sleep(retryPauseMs_)) break;
     }
     if (result != S_OK) Send(DL_CODE_FAIL, static_cast<int32_t>(result), kTag);
     if (SUCCEEDED(com)) ::CoUninitialize();

@@ -11,13 +11,15 @@
 #include <mutex>
 #include <string>
 
+#include "app/settings/download_limits.h"
 #include "pipeline/download_worker.h"
 #include "pipeline/downloader.h"
 #include "pipeline/status_callback.h"
 
 class CWinDownloader : public CDownloader {
 public:
-    CWinDownloader(StatusCallback callback, const std::wstring& url, const std::wstring& localPath);
+    CWinDownloader(StatusCallback callback, const std::wstring& url, const std::wstring& localPath,
+                   const DownloadLimits& limits = {});
     // Cancels a running transfer at its next progress call and waits for the worker.
     ~CWinDownloader() override;
 
@@ -90,6 +92,7 @@ private:
     StatusCallback callback_;
     std::wstring localPath_;
     std::wstring url_;
+    DWORD retryPauseMs_;
     bool md5RetryUsed_ = false;
     Pipeline::DownloadWorker worker_;
 };

@@ -16,9 +16,11 @@ void KeepInParentOnly(const KernelHandle& handle) {
 ChildProcess::ChildProcess() = default;
 
 void ChildProcess::Launch(const std::wstring& commandLine) {
-    if (commandLine.size() >= kCommandLineCapacity) throw Exception();
+    if (commandLine.size() >= kCommandLineCapacity) throw Exception("Launch", ERROR_INSUFFICIENT_BUFFER);
     // The child's ends go to the first child only; a second launch would get none.
-    if (!output_.WriteEnd() || !error_.WriteEnd() || !input_.ReadEnd()) throw Exception();
+    if (!output_.WriteEnd() || !error_.WriteEnd() || !input_.ReadEnd()) {
+        throw Exception("Launch", ERROR_INVALID_HANDLE);
+    }
     std::wmemcpy(commandLine_, commandLine.c_str(), commandLine.size() + 1);
 
     STARTUPINFOW startup = {};
@@ -36,7 +38,7 @@ void ChildProcess::Launch(const std::wstring& commandLine) {
     PROCESS_INFORMATION created = {};
     if (!::CreateProcessW(nullptr, commandLine_, nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                           &startup, &created)) {
-        throw Exception();
+        throw Exception("CreateProcessW", ::GetLastError());
     }
     process_.Reset(created.hProcess);
     thread_.Reset(created.hThread);

@@ -10,7 +10,7 @@ Pipe::Pipe() {
     inheritable.bInheritHandle = TRUE;
     HANDLE readEnd = nullptr;
     HANDLE writeEnd = nullptr;
-    if (!::CreatePipe(&readEnd, &writeEnd, &inheritable, 0)) throw Exception();
+    if (!::CreatePipe(&readEnd, &writeEnd, &inheritable, 0)) throw Exception("CreatePipe", ::GetLastError());
     readEnd_.Reset(readEnd);
     writeEnd_.Reset(writeEnd);
 }

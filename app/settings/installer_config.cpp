@@ -24,6 +24,24 @@ std::wstring ReadString(const std::wstring& file, const wchar_t* key, const wcha
     return std::wstring(buffer, length);
 }
 
+// A positive whole number of the key, or the fallback (a missing, zero, negative or
+// garbled value keeps today's limit rather than, say, never waiting at all).
+int32_t ReadLimit(const std::wstring& file, const wchar_t* key, int32_t fallback) {
+    const int32_t value = static_cast<int32_t>(::GetPrivateProfileIntW(kSection, key, 0, file.c_str()));
+    return value > 0 ? value : fallback;
+}
+
+DownloadLimits ReadDownloadLimits(const std::wstring& file) {
+    const DownloadLimits defaults;
+    DownloadLimits limits;
+    limits.connectSeconds = ReadLimit(file, L"DownloadConnectSeconds", defaults.connectSeconds);
+    limits.stallSeconds = ReadLimit(file, L"DownloadStallSeconds", defaults.stallSeconds);
+    limits.retryPauseMs = ReadLimit(file, L"DownloadRetryPauseMs", defaults.retryPauseMs);
+    limits.partRetryPauseMs = ReadLimit(file, L"DownloadPartRetryPauseMs", defaults.partRetryPauseMs);
+    limits.systemRetryPauseMs = ReadLimit(file, L"DownloadSystemRetryPauseMs", defaults.systemRetryPauseMs);
+    return limits;
+}
+
 void ReadConfigFile(InstallerConfig& config, const std::wstring& file) {
     config.DownloadUrl = ExpandRoute(ReadString(file, L"DownloadUrl", kDefaultDownloadUrl));
     config.DownloadType =
@@ -35,6 +53,7 @@ void ReadConfigFile(InstallerConfig& config, const std::wstring& file) {
     config.DownloadScale = ParseNumber(ReadString(file, L"DownloadScale", L"0.7")).value_or(0.0);
     config.InstCmd = ReadString(file, L"InstCmd", L"");
     config.UsageServerUrl = ReadString(file, L"UsageServerUrl", L"");
+    config.Limits = ReadDownloadLimits(file);
 }
 
 std::vector<std::wstring> SplitCommandLine(const wchar_t* commandLine) {

@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "app/settings/download_limits.h"
+
 namespace Settings {
 inline constexpr wchar_t kAppName[] = L"Vantorel";
 inline constexpr wchar_t kAppVersion[] = L"1.7.9";
@@ -32,6 +34,10 @@ struct InstallerConfig {
     // The analytics collection endpoint; empty means the built-in one. Read from the
     // configuration file only: the tracker is set up before the switches apply.
     std::wstring UsageServerUrl;
+    // Configuration file only (keys DownloadConnectSeconds, DownloadStallSeconds,
+    // DownloadRetryPauseMs, DownloadPartRetryPauseMs, DownloadSystemRetryPauseMs): the
+    // whole-program tests shorten them; nobody else needs to.
+    DownloadLimits Limits;
 };
 
 namespace Settings {

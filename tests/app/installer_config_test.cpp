@@ -31,6 +31,9 @@ void ExpectSameConfig(const InstallerConfig& actual, const InstallerConfig& expe
     EXPECT_EQ(actual.AbValue, expected.AbValue);
     EXPECT_EQ(actual.Language, expected.Language);
     EXPECT_EQ(actual.InsNew, expected.InsNew);
+    const DownloadLimits& a = actual.Limits;
+    EXPECT_TRUE(a == expected.Limits) << "limits " << a.connectSeconds << " " << a.stallSeconds << " " << a.retryPauseMs
+                                      << " " << a.partRetryPauseMs << " " << a.systemRetryPauseMs;
 }
 
 // The record a run gets with no configuration file and no switches.
@@ -56,6 +59,26 @@ struct FileCase {
 TEST(InstallerConfigFile, Table) {
     const FileCase cases[] = {
         {"no file: compiled defaults", nullptr, [](InstallerConfig& c) { c = Defaults(); }},
+        // What users get: a minute to connect, 5 s of silence ends an attempt, half a
+        // second (0.4 s per part, 1 s for the system's downloader) before the next.
+        {"no file: the downloaders wait as they always have", nullptr,
+         [](InstallerConfig& c) {
+             c = Defaults();
+             c.Limits = DownloadLimits{.connectSeconds = 60, .stallSeconds = 5, .retryPauseMs = 500,
+                                       .partRetryPauseMs = 400, .systemRetryPauseMs = 1000};
+         }},
+        {"download limits set by the file",
+         "[Install]\r\nDownloadConnectSeconds=7\r\nDownloadStallSeconds=2\r\nDownloadRetryPauseMs=30\r\n"
+         "DownloadPartRetryPauseMs=20\r\nDownloadSystemRetryPauseMs=10\r\n",
+         [](InstallerConfig& c) {
+             c = FileDefaults();
+             c.Limits = DownloadLimits{.connectSeconds = 7, .stallSeconds = 2, .retryPauseMs = 30,
+                                       .partRetryPauseMs = 20, .systemRetryPauseMs = 10};
+         }},
+        {"a limit of zero, below zero or no number keeps today's",
+         "[Install]\r\nDownloadConnectSeconds=0\r\nDownloadStallSeconds=-1\r\nDownloadRetryPauseMs=abc\r\n"
+         "DownloadPartRetryPauseMs=\r\n",
+         [](InstallerConfig& c) { c = FileDefaults(); }},
         {"empty section: IsCheckNet becomes true", "[Install]\r\n",
          [](InstallerConfig& c) { c = FileDefaults(); }},
         {"other section only", "[Other]\r\nDownloadType=3\r\n",

@@ -270,7 +270,7 @@ TEST_P(AlreadyInstalled, ThePromptsAnswerDecides) {
         EXPECT_EQ(WaitForInstallerExit(), std::optional<DWORD>(0));
         EXPECT_FALSE(fs::exists(previous / kPackageCommandLine)) << "nothing was installed";
     }
-    EXPECT_EQ(WaitFor(ProductRunning, c.opensProduct ? 60 : 3), c.opensProduct);
+    EXPECT_EQ(ProductRunsAfterExit(c.opensProduct), c.opensProduct);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -300,7 +300,7 @@ TEST_P(StartupStyle, TheProductOpensWhenThePackageSays) {
 
     ClickForReal(kMainWindow, L"立即体验");
     EXPECT_EQ(WaitForInstallerExit(), std::optional<DWORD>(0));
-    EXPECT_EQ(WaitFor(ProductRunning, c.opensOnTryingIt ? 60 : 3), c.opensOnTryingIt);
+    EXPECT_EQ(ProductRunsAfterExit(c.opensOnTryingIt), c.opensOnTryingIt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, StartupStyle,

@@ -1,5 +1,7 @@
 #include "tests/e2e/installer_window_fixture.h"
 
+#include <tlhelp32.h>
+
 #include <fstream>
 
 #include "pipeline/download_installer.h"
@@ -18,6 +20,8 @@ namespace {
 
 constexpr uint64_t kPackageSize = 2 * 1024 * 1024;  // above the downloaders' 1 MiB floor
 constexpr DWORD kRunLimitMs = 180000;
+constexpr int kElementWaitSeconds = 60;
+constexpr DWORD kExitPollMs = 50;
 
 std::wstring ToolArgument(const std::wstring& text) { return L"\"" + text + L"\""; }
 
@@ -25,15 +29,28 @@ std::wstring ToolArgument(const std::wstring& text) { return L"\"" + text + L"\"
 
 std::string Utf8(const std::wstring& text) { return Utils::WideToMultiByte(text, CP_UTF8); }
 
-HWND VisibleWindowOfClass(const wchar_t* className) {
-    const HWND window = ::FindWindowW(className, nullptr);
-    return window != nullptr && ::IsWindowVisible(window) ? window : nullptr;
-}
-
-HWND WaitForWindowOfClass(const wchar_t* className) {
-    HWND window = nullptr;
-    WaitFor([&] { return (window = VisibleWindowOfClass(className)) != nullptr; });
-    return window;
+HWND VisibleWindowOfClass(DWORD processId, const wchar_t* className) {
+    struct Search {
+        DWORD processId;
+        const wchar_t* className;
+        HWND found;
+    } search{processId, className, nullptr};
+    ::EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            wchar_t name[256] = {};
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(window, &owner);
+            // Window classes compare without regard to case, as FindWindow does.
+            if (owner == s->processId && ::GetClassNameW(window, name, 256) > 0 && ::lstrcmpiW(name, s->className) == 0 &&
+                ::IsWindowVisible(window)) {
+                s->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 std::wstring RegistryValue(const wchar_t* name) {
@@ -107,8 +124,18 @@ void InstallerWindow::StartInstaller(const std::wstring& arguments) {
 }
 
 HWND InstallerWindow::MainWindow() {
-    const HWND window = WaitForWindowOfClass(kMainWindow);
+    const HWND window = WaitForInstallerWindowOfClass(kMainWindow);
     EXPECT_NE(window, nullptr) << "the installer window did not appear";
+    return window;
+}
+
+HWND InstallerWindow::InstallerWindowOfClass(const wchar_t* className) {
+    return installer_ ? VisibleWindowOfClass(installer_->processId, className) : nullptr;
+}
+
+HWND InstallerWindow::WaitForInstallerWindowOfClass(const wchar_t* className) {
+    HWND window = nullptr;
+    WaitFor([&] { return (window = InstallerWindowOfClass(className)) != nullptr; });
     return window;
 }
 
@@ -116,8 +143,45 @@ std::optional<DWORD> InstallerWindow::WaitForInstallerExit() {
     return TestSupport::WaitForExit(*installer_, kRunLimitMs);
 }
 
+std::optional<DWORD> InstallerWindow::WaitForInstallerExitWithout(const wchar_t* className) {
+    const ULONGLONG end = ::GetTickCount64() + kRunLimitMs;
+    while (::GetTickCount64() < end) {
+        if (InstallerWindowOfClass(className) != nullptr) {
+            ADD_FAILURE() << "the installer showed " << Utf8(className) << " on its way out";
+            return std::nullopt;
+        }
+        if (const auto code = TestSupport::WaitForExit(*installer_, kExitPollMs)) return code;
+    }
+    return std::nullopt;
+}
+
+bool InstallerWindow::InstallerRunsChild(const wchar_t* exeName) const {
+    if (!installer_) return false;
+    // A failed snapshot is INVALID_HANDLE_VALUE, as files are.
+    const Utils::FileHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return false;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more; more = ::Process32NextW(snapshot.Get(), &entry)) {
+        if (entry.th32ParentProcessID == installer_->processId && ::lstrcmpiW(entry.szExeFile, exeName) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool InstallerWindow::ProductRunsAfterExit(bool expected) {
+    EXPECT_NE(TestSupport::WaitForExit(*installer_, 0), std::nullopt) << "asked while the installer still runs";
+    return expected ? WaitFor(ProductRunning, 60) : ProductRunning();
+}
+
+std::wstring InstallerWindow::ToolOptions() const {
+    return L"--process=" + std::to_wstring(installer_ ? installer_->processId : 0) + L" ";
+}
+
 std::vector<TestSupport::ElementLine> InstallerWindow::Tree(const wchar_t* windowClass) {
-    return TestSupport::ParseElementLines(TestSupport::RunUiAutomation(std::wstring(L"tree ") + windowClass).output);
+    return TestSupport::ParseElementLines(
+        TestSupport::RunUiAutomation(ToolOptions() + L"tree " + windowClass).output);
 }
 
 std::optional<TestSupport::ElementLine> InstallerWindow::WaitForElementWhere(
@@ -127,7 +191,7 @@ std::optional<TestSupport::ElementLine> InstallerWindow::WaitForElementWhere(
     std::string tree;
     WaitFor(
         [&] {
-            tree = TestSupport::RunUiAutomation(std::wstring(L"tree ") + windowClass).output;
+            tree = TestSupport::RunUiAutomation(ToolOptions() + L"tree " + windowClass).output;
             for (const TestSupport::ElementLine& line : TestSupport::ParseElementLines(tree)) {
                 if (wanted(line)) {
                     element = line;
@@ -143,29 +207,42 @@ std::optional<TestSupport::ElementLine> InstallerWindow::WaitForElementWhere(
 
 std::optional<TestSupport::ElementLine> InstallerWindow::WaitForElement(const wchar_t* windowClass,
                                                                         const std::wstring& name) {
-    const std::string wanted = Utf8(name);
-    return WaitForElementWhere(
-        windowClass, [&](const TestSupport::ElementLine& line) { return TestSupport::Field(line, "name") == wanted; },
-        wanted);
+    const TestSupport::ToolRun run = TestSupport::RunUiAutomation(ToolOptions() + L"--wait=" +
+                                                                  std::to_wstring(kElementWaitSeconds) + L" find " +
+                                                                  windowClass + L" " + ToolArgument(name));
+    auto element = TestSupport::ElementNamed(TestSupport::ParseElementLines(run.output), Utf8(name));
+    EXPECT_TRUE(element) << Utf8(name) << " is not shown in " << Utf8(windowClass) << " (exit code " << run.exitCode
+                         << "): " << run.output;
+    return element;
 }
 
 void InstallerWindow::Press(const wchar_t* windowClass, const std::wstring& name) {
-    ASSERT_TRUE(WaitForElement(windowClass, name));
     const TestSupport::ToolRun run =
-        TestSupport::RunUiAutomation(L"press " + std::wstring(windowClass) + L" " + ToolArgument(name));
+        TestSupport::RunUiAutomation(ToolOptions() + L"--wait=" + std::to_wstring(kElementWaitSeconds) + L" press " +
+                                     windowClass + L" " + ToolArgument(name));
     ASSERT_EQ(run.exitCode, 0u) << Utf8(name) << " " << run.output;
 }
 
 void InstallerWindow::ClickForReal(const wchar_t* windowClass, const std::wstring& name) {
-    const auto element = WaitForElement(windowClass, name);
-    ASSERT_TRUE(element);
-    TestSupport::XdotoolClick(*element);
+    std::optional<TestSupport::ElementLine> element;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            element = WaitForElement(windowClass, name);
+            return element && !TestSupport::HasState(*element, "unavailable") &&
+                   !TestSupport::HasState(*element, "invisible");
+        },
+        kElementWaitSeconds))
+        << Utf8(name) << " is not available";
+    const HWND window = InstallerWindowOfClass(windowClass);
+    ASSERT_NE(window, nullptr) << Utf8(windowClass) << " is gone";
+    ASSERT_TRUE(TestSupport::ReadyForInput(window)) << Utf8(windowClass) << " handles no messages";
+    ASSERT_TRUE(TestSupport::XdotoolClick(*element)) << "xdotool failed";
 }
 
 void InstallerWindow::Type(const wchar_t* windowClass, const std::wstring& name, const std::wstring& text) {
-    ASSERT_TRUE(WaitForElement(windowClass, name));
-    const TestSupport::ToolRun run = TestSupport::RunUiAutomation(L"set " + std::wstring(windowClass) + L" " +
-                                                                  ToolArgument(name) + L" " + ToolArgument(text));
+    const TestSupport::ToolRun run = TestSupport::RunUiAutomation(
+        ToolOptions() + L"--wait=" + std::to_wstring(kElementWaitSeconds) + L" set " + windowClass + L" " +
+        ToolArgument(name) + L" " + ToolArgument(text));
     ASSERT_EQ(run.exitCode, 0u) << Utf8(name) << " " << run.output;
 }
 

@@ -25,8 +25,9 @@ std::string Utf8(const std::wstring& text);
 
 using TestSupport::WaitFor;
 
-HWND VisibleWindowOfClass(const wchar_t* className);
-HWND WaitForWindowOfClass(const wchar_t* className);
+// The first visible top-level window of the class that the process shows: a prompt
+// another process (or a run that is ending) shows is not the one a test asks about.
+HWND VisibleWindowOfClass(DWORD processId, const wchar_t* className);
 
 std::wstring RegistryValue(const wchar_t* name);
 std::string ReadText(const std::filesystem::path& file);
@@ -55,11 +56,23 @@ protected:
     std::filesystem::path RecordPreviousInstall(bool withProduct = false);
 
     void StartInstaller(const std::wstring& arguments);
+    // The installer's own windows: the main window (waited for), any window of a class
+    // now, or once it shows.
     HWND MainWindow();
+    HWND InstallerWindowOfClass(const wchar_t* className);
+    HWND WaitForInstallerWindowOfClass(const wchar_t* className);
     std::optional<DWORD> WaitForInstallerExit();
+    // The same, watching all the way that the installer never shows a window of the class
+    // (after the exit such a check could not fail: its windows are gone).
+    std::optional<DWORD> WaitForInstallerExitWithout(const wchar_t* className);
+    // Whether a process of that executable name that the installer started runs now.
+    bool InstallerRunsChild(const wchar_t* exeName) const;
+    // Whether the product runs once the installer has ended. The installer starts it
+    // before it ends, so one look tells; only a product that is to run is waited for.
+    bool ProductRunsAfterExit(bool expected);
 
     // The window's accessible tree; the first element that is wanted, once it shows (60 s
-    // at most); the element of that name.
+    // at most); the element of that name (the tool itself waits for it).
     std::vector<TestSupport::ElementLine> Tree(const wchar_t* windowClass);
     std::optional<TestSupport::ElementLine> WaitForElementWhere(
         const wchar_t* windowClass, const std::function<bool(const TestSupport::ElementLine&)>& wanted,
@@ -67,10 +80,14 @@ protected:
     std::optional<TestSupport::ElementLine> WaitForElement(const wchar_t* windowClass, const std::wstring& name);
     // Its default action through the accessibility tool, once it shows.
     void Press(const wchar_t* windowClass, const std::wstring& name);
-    // A real click by the X server where the tree shows the element.
+    // A real click by the X server where the tree shows the element, once the element is
+    // available and the window handles messages; returns when the click has been sent.
     void ClickForReal(const wchar_t* windowClass, const std::wstring& name);
     // Fills in an edit box as if typed.
     void Type(const wchar_t* windowClass, const std::wstring& name, const std::wstring& text);
+
+    // The tool's arguments that limit it to the installer's windows.
+    std::wstring ToolOptions() const;
 
     std::optional<TestSupport::StartedProcess> installer_;
     TestSupport::TempFolder temp_;

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "pipeline/download_installer.h"
 #include "tests/analytics/collector_process.h"
 #include "tests/e2e/installer_window_fixture.h"
 #include "tests/e2e/reporting_program_copy.h"
@@ -20,47 +19,16 @@ namespace {
 namespace fs = std::filesystem;
 using TestSupport::Quoted;
 
-// Where the shipped layout puts what the tests click, from the window's top-left corner.
-constexpr POINT kDefaultInstallButton{235, 303};
-constexpr POINT kCloseButton{578, 17};
-
-void Xdotool(const std::wstring& arguments) {
-    TestSupport::StartHostProgram("/usr/bin/xdotool", arguments);
-}
-
-POINT OnScreen(HWND window, POINT at) {
-    RECT frame{};
-    ::GetWindowRect(window, &frame);
-    return {frame.left + at.x, frame.top + at.y};
-}
-
-// The brand blue of buttons, check marks and the title strip: the control is drawn.
-bool IsBrandBlueAt(POINT screenPoint) {
-    const HDC screen = ::GetDC(nullptr);
-    const COLORREF pixel = ::GetPixel(screen, screenPoint.x, screenPoint.y);
-    ::ReleaseDC(nullptr, screen);
-    return pixel != CLR_INVALID && GetBValue(pixel) > 200 && GetRValue(pixel) < 120;
-}
-
-// A real left click at a point of the window; xdotool runs on its own, so the caller
-// waits for what the click causes.
-void ClickAt(HWND window, POINT at) {
-    TestSupport::XdotoolClick(OnScreen(window, at));
-}
-
-// The same, once the control there shows in the brand blue (a click on a window that
-// has not painted yet would be lost).
-void ClickWhenDrawn(HWND window, POINT at) {
-    ASSERT_TRUE(WaitFor([&] { return IsBrandBlueAt(OnScreen(window, at)); })) << "nothing drawn at " << at.x << "," << at.y;
-    ClickAt(window, at);
-}
+// What the tests click, by the names the accessibility tree gives them.
+constexpr wchar_t kDefaultInstallButton[] = L"立即安装";
+constexpr wchar_t kCloseButton[] = L"关闭";
 
 TEST_F(InstallerWindow, DefaultInstallByARealClickEndsOnTheFinishedPage) {
     StartInstaller(L"\"-downloadurl=" + PublishPackage("window_default.exe", PackageScript("")) +
                    L"\"");
     const HWND window = MainWindow();
     ASSERT_NE(window, nullptr);
-    ClickWhenDrawn(window, kDefaultInstallButton);
+    ClickForReal(kMainWindow, kDefaultInstallButton);
 
     std::wstring folder;
     ASSERT_TRUE(WaitFor([&] { return !(folder = RegistryValue(L"InstallPath")).empty(); }));
@@ -77,8 +45,7 @@ TEST_F(InstallerWindow, DefaultInstallByARealClickEndsOnTheFinishedPage) {
 
     // The finished page closes without a question.
     ::PostMessageW(window, WM_CLOSE, 1, 0);
-    EXPECT_EQ(WaitForInstallerExit(), std::optional<DWORD>(0));
-    EXPECT_EQ(VisibleWindowOfClass(L"ExitTipWnd"), nullptr);
+    EXPECT_EQ(WaitForInstallerExitWithout(L"ExitTipWnd"), std::optional<DWORD>(0));
 }
 
 // The package asks for the window to close 3 s after success ("FinsihCloseDetention" is
@@ -88,7 +55,7 @@ TEST_F(InstallerWindow, FinishedPageClosesByItselfAfterTheDelayThePackageAsks) {
                    PublishPackage("window_closing.exe", PackageScript("line FinsihCloseDetention=3000\n")) + L"\"");
     const HWND window = MainWindow();
     ASSERT_NE(window, nullptr);
-    ClickWhenDrawn(window, kDefaultInstallButton);
+    ClickForReal(kMainWindow, kDefaultInstallButton);
     ASSERT_TRUE(WaitFor([&] { return !RegistryValue(L"InstallPath").empty(); }));
     EXPECT_EQ(WaitForInstallerExit(), std::optional<DWORD>(0));
 }
@@ -103,7 +70,7 @@ TEST_F(InstallerWindow, WholeInstallReportsClickViewAndTasksInOrder) {
     ASSERT_TRUE(installer_.has_value());
     const HWND window = MainWindow();
     ASSERT_NE(window, nullptr);
-    ClickWhenDrawn(window, kDefaultInstallButton);
+    ClickForReal(kMainWindow, kDefaultInstallButton);
     ASSERT_TRUE(WaitFor([&] { return !RegistryValue(L"InstallPath").empty(); }));
     ::PostMessageW(window, WM_CLOSE, 1, 0);
     ASSERT_EQ(WaitForInstallerExit(), std::optional<DWORD>(0));
@@ -133,11 +100,10 @@ TEST_F(InstallerWindow, ProductRunningAtStartGivesOnePromptAndTheWindowCloses) {
     ASSERT_TRUE(WaitFor(ProductRunning));
 
     StartInstaller(L"-downloadurl=http://127.0.0.1:9/none.exe");
-    const HWND prompt = WaitForWindowOfClass(L"MessageBox1Wnd");
+    const HWND prompt = WaitForInstallerWindowOfClass(L"MessageBox1Wnd");
     ASSERT_NE(prompt, nullptr);
     ::PostMessageW(prompt, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WaitForInstallerExit(), std::optional<DWORD>(0));
-    EXPECT_EQ(VisibleWindowOfClass(L"InstalledPathTipWnd"), nullptr);
+    EXPECT_EQ(WaitForInstallerExitWithout(L"InstalledPathTipWnd"), std::optional<DWORD>(0));
 }
 
 TEST_F(InstallerWindow, InsNewStartsAtOnceAndLaterAfterAFailedDownloadCloses) {
@@ -145,9 +111,9 @@ TEST_F(InstallerWindow, InsNewStartsAtOnceAndLaterAfterAFailedDownloadCloses) {
     // Nothing listens there: the download fails, and the network prompt asks.
     StartInstaller(L"-insnew=true -downloadurl=http://127.0.0.1:" +
                    std::to_wstring(TestSupport::FreeLocalPort()) + L"/none.exe");
-    const HWND prompt = WaitForWindowOfClass(L"NetworkTipWnd");
+    const HWND prompt = WaitForInstallerWindowOfClass(L"NetworkTipWnd");
     ASSERT_NE(prompt, nullptr);
-    EXPECT_EQ(VisibleWindowOfClass(L"InstalledPathTipWnd"), nullptr);
+    EXPECT_EQ(InstallerWindowOfClass(L"InstalledPathTipWnd"), nullptr);
     // Closed without "重新安装": later. A previous install is known, so the window goes.
     ::PostMessageW(prompt, WM_CLOSE, 0, 0);
     EXPECT_EQ(WaitForInstallerExit(), std::optional<DWORD>(0));
@@ -159,10 +125,10 @@ TEST_F(InstallerWindow, AltF4IsIgnoredWhileInstalling) {
     StartInstaller(L"\"-downloadurl=" + url + L"\"");
     const HWND window = MainWindow();
     ASSERT_NE(window, nullptr);
-    ClickWhenDrawn(window, kDefaultInstallButton);
-    // The package has started: the progress page shows.
-    ASSERT_TRUE(WaitFor([] { return CDownloadInstaller::FindProcessByName(L"__Package_Vantorel.exe") != 0; }));
-    Xdotool(L"key alt+F4");
+    ClickForReal(kMainWindow, kDefaultInstallButton);
+    // The package has started (the installer's own: another test program may run one too).
+    ASSERT_TRUE(WaitFor([&] { return InstallerRunsChild(L"__Package_Vantorel.exe"); }));
+    ASSERT_TRUE(TestSupport::Xdotool({"key", "alt+F4"}));
     ::PostMessageW(window, WM_CLOSE, 1, 0);
     // Still there when the install has finished...
     ASSERT_TRUE(WaitFor([&] { return !RegistryValue(L"InstallPath").empty(); }));
@@ -176,13 +142,12 @@ TEST_F(InstallerWindow, CloseButtonAsksAndNoKeepsTheWindow) {
     StartInstaller(L"-downloadurl=http://127.0.0.1:9/none.exe");
     const HWND window = MainWindow();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return IsBrandBlueAt(OnScreen(window, kDefaultInstallButton)); }));
-    ClickAt(window, kCloseButton);
-    const HWND prompt = WaitForWindowOfClass(L"ExitTipWnd");
+    ClickForReal(kMainWindow, kCloseButton);
+    const HWND prompt = WaitForInstallerWindowOfClass(L"ExitTipWnd");
     ASSERT_NE(prompt, nullptr);
     // Closed without "是": the installer stays.
     ::PostMessageW(prompt, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(WaitFor([] { return VisibleWindowOfClass(L"ExitTipWnd") == nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return InstallerWindowOfClass(L"ExitTipWnd") == nullptr; }));
     EXPECT_TRUE(::IsWindowVisible(window));
     ::PostMessageW(window, WM_CLOSE, 1, 0);
     EXPECT_EQ(WaitForInstallerExit(), std::optional<DWORD>(0));

@@ -1,8 +1,8 @@
 #pragma once
 // A copy of one of the installer's programs in a folder of its own: its configuration
-// file sends the usage reports to a test collector, and a "Set.ini" beside it keeps the
-// analytics files in that folder (inside the user's local application data, the only
-// place such a pointer may lead) instead of the usual one.
+// file sends the usage reports to a test collector and shortens the download waits, and
+// a "Set.ini" beside it keeps the analytics files in that folder (inside the user's local
+// application data, the only place such a pointer may lead) instead of the usual one.
 #include <filesystem>
 #include <string>
 

@@ -79,7 +79,7 @@ TEST_P(CurlDownloaderTable, SendsTheCodesInOrder) {
     DownloadService& service = DownloadService::Get();
     StatusRecorder recorder;
     {
-        CCurlDownloader downloader(recorder.Callback(), service.WideUrl(row.route), folder_.PackagePath());
+        CCurlDownloader downloader(recorder.Callback(), service.WideUrl(row.route), folder_.PackagePath(), kTestLimits);
         ASSERT_TRUE(recorder.RunToEnd(downloader)) << "no end code";
         EXPECT_EQ(row.sequence, recorder.Sequence());
 
@@ -113,7 +113,7 @@ TEST(CurlDownloader, BelowTheFloorCreatesNoFile) {
     PackageFolder folder;
     StatusRecorder recorder;
     CCurlDownloader downloader(recorder.Callback(), DownloadService::Get().WideUrl("/software/below_floor"),
-                               folder.PackagePath());
+                               folder.PackagePath(), kTestLimits);
     ASSERT_TRUE(recorder.RunToEnd(downloader));
     EXPECT_FALSE(fs::exists(folder.PackagePath()));
     EXPECT_FALSE(fs::exists(folder.PartialPath()));
@@ -125,7 +125,8 @@ TEST(CurlDownloader, LeftoverPartFileOfAnEarlierRunIsNotResumed) {
     PackageFolder folder;
     WriteBytes(folder.PartialPath(), "bytes of some other package");
     StatusRecorder recorder;
-    CCurlDownloader downloader(recorder.Callback(), service.WideUrl("/f/plain/{md5}/pkg"), folder.PackagePath());
+    CCurlDownloader downloader(recorder.Callback(), service.WideUrl("/f/plain/{md5}/pkg"), folder.PackagePath(),
+                               kTestLimits);
     EXPECT_FALSE(fs::exists(folder.PartialPath()));
     ASSERT_TRUE(recorder.RunToEnd(downloader));
     EXPECT_EQ(service.PackageInfo("pkg").md5, Md5Of(folder.PackagePath()));
@@ -136,7 +137,7 @@ TEST(CurlDownloader, ReportsProgressAsAFraction) {
     PackageFolder folder;
     StatusRecorder recorder;
     CCurlDownloader downloader(recorder.Callback(), DownloadService::Get().WideUrl("/f/rate=1500000/{md5}/pkg"),
-                               folder.PackagePath());
+                               folder.PackagePath(), kTestLimits);
     ASSERT_TRUE(recorder.RunToEnd(downloader));
     const std::vector<double> progress = recorder.ProgressValues();
     ASSERT_GE(progress.size(), 1u);
@@ -167,7 +168,8 @@ TEST(CurlDownloader, DestructionWhileTransferringStopsWithoutFurtherCodes) {
     PackageFolder folder;
     StatusRecorder recorder;
     auto downloader = std::make_unique<CCurlDownloader>(
-        recorder.Callback(), DownloadService::Get().WideUrl("/f/rate=300000/{md5}/pkg"), folder.PackagePath());
+        recorder.Callback(), DownloadService::Get().WideUrl("/f/rate=300000/{md5}/pkg"), folder.PackagePath(),
+        kTestLimits);
     downloader->Start();
     ASSERT_TRUE(recorder.WaitFor(DL_CODE_PROGRESS, std::chrono::seconds(10)));
 

@@ -4,9 +4,16 @@
 #include <filesystem>
 #include <string>
 
+#include "app/settings/download_limits.h"
 #include "tests/support/test_files.h"
 
 namespace PipelineTests {
+
+// The downloaders' waits for a test: a stall or a pause between attempts costs a moment
+// instead of seconds. The stall limit stays long enough that a loaded machine's pauses
+// are not taken for a dead server.
+inline constexpr DownloadLimits kTestLimits{
+    .connectSeconds = 30, .stallSeconds = 3, .retryPauseMs = 50, .partRetryPauseMs = 50, .systemRetryPauseMs = 100};
 
 // A temp folder holding the package path the pipeline uses.
 class PackageFolder {

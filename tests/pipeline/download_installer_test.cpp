@@ -48,6 +48,8 @@ fs::path SystemTemp() {
 // another URL: the retry downloads from the new URL into the new folder and runs the
 // package it downloaded there.
 TEST(DownloadInstaller, ARetryUsesTheFolderAndUrlOfItsOwnAttempt) {
+    // The pipeline hands the settings' limits to its downloader.
+    g_InstallerConfig.Limits = kTestLimits;
     for (const int32_t downloadType : {1, 2, 3}) {
         SCOPED_TRACE(testing::Message() << "DownloadType " << downloadType);
         g_InstallerConfig.DownloadType = downloadType;
@@ -79,6 +81,7 @@ TEST(DownloadInstaller, ARetryUsesTheFolderAndUrlOfItsOwnAttempt) {
         EXPECT_FALSE(fs::exists(first / L"__Package_Vantorel.exe"));
     }
     g_InstallerConfig.DownloadType = 1;
+    g_InstallerConfig.Limits = DownloadLimits{};
 }
 
 // Every downloader hands its file to the same check: a package the pinned publisher

@@ -83,7 +83,7 @@ TEST_P(MtCurlDownloaderTable, SendsTheCodesInOrder) {
     DownloadService& service = DownloadService::Get();
     StatusRecorder recorder;
     {
-        CMTCurlDownloader downloader(recorder.Callback(), service.WideUrl(row.route), folder_.PackagePath());
+        CMTCurlDownloader downloader(recorder.Callback(), service.WideUrl(row.route), folder_.PackagePath(), kTestLimits);
         ASSERT_TRUE(recorder.RunToEnd(downloader)) << "no end code";
         EXPECT_EQ(row.sequence, recorder.Sequence());
         if (recorder.Sequence().ends_with(L"1003(0,\"LibCurl\")")) {
@@ -118,8 +118,13 @@ TEST(MtCurlDownloader, PartialFilesResumeInTheNextRun) {
     service.Reset();
     PackageFolder folder;
     StatusRecorder recorder;
+    // The cut part spends its budget with today's pauses between attempts: only then has
+    // the whole first part arrived before the run gives up (with the tests' short pauses
+    // the first part would still be on its way, and asked for again).
+    DownloadLimits limits = kTestLimits;
+    limits.partRetryPauseMs = DownloadLimits{}.partRetryPauseMs;
     CMTCurlDownloader downloader(recorder.Callback(), service.WideUrl("/f/drop=1000,times=13,from=10485760/{md5}/mt_above"),
-                                 folder.PackagePath());
+                                 folder.PackagePath(), limits);
     ASSERT_TRUE(recorder.RunToEnd(downloader));
     EXPECT_EQ(LR"(1001(1,"") 1005(18,"LibCurl") | 1001(1,"") 1003(0,"LibCurl"))", recorder.Sequence());
     std::vector<std::string> expected = {"bytes=0-10485759"};
@@ -142,7 +147,7 @@ TEST(MtCurlDownloader, CurlNotReadyFailsAtOnce) {
     StatusRecorder recorder;
     g_InstallerConfig.CurlReady = false;
     CMTCurlDownloader downloader(recorder.Callback(), DownloadService::Get().WideUrl("/software/pkg"),
-                                 folder.PackagePath());
+                                 folder.PackagePath(), kTestLimits);
     const bool ended = recorder.RunToEnd(downloader);
     g_InstallerConfig.CurlReady = true;
     ASSERT_TRUE(ended);
@@ -153,7 +158,8 @@ TEST(MtCurlDownloader, DestructionWhilePartsRunStopsThemAndRemovesTheirFiles) {
     PackageFolder folder;
     StatusRecorder recorder;
     auto downloader = std::make_unique<CMTCurlDownloader>(
-        recorder.Callback(), DownloadService::Get().WideUrl("/f/rate=1000000/{md5}/mt_above"), folder.PackagePath());
+        recorder.Callback(), DownloadService::Get().WideUrl("/f/rate=1000000/{md5}/mt_above"), folder.PackagePath(),
+        kTestLimits);
     downloader->Start();
     ASSERT_TRUE(recorder.WaitFor(DL_CODE_PROGRESS, std::chrono::seconds(10)));
     ASSERT_TRUE(fs::exists(folder.PartPath(1)));

@@ -29,7 +29,7 @@ struct TlsRow {
 
 template <typename Downloader>
 std::unique_ptr<CDownloader> Make(StatusCallback callback, const std::wstring& url, const std::wstring& path) {
-    return std::make_unique<Downloader>(std::move(callback), url, path);
+    return std::make_unique<Downloader>(std::move(callback), url, path, kTestLimits);
 }
 
 void PrintTo(const TlsRow& row, std::ostream* out) { *out << row.name; }

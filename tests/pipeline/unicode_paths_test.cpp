@@ -41,7 +41,7 @@ TEST(UnicodePaths, EveryDownloaderWritesThePackageIntoTheFolder) {
         StatusRecorder recorder;
         {
             auto downloader = CreateDownloader(row.downloadType, recorder.Callback(),
-                                               DownloadService::Get().WideUrl(row.route), package.wstring());
+                                               DownloadService::Get().WideUrl(row.route), package.wstring(), kTestLimits);
             ASSERT_TRUE(recorder.RunToEnd(*downloader));
         }
         EXPECT_TRUE(recorder.Sequence().ends_with(row.success)) << recorder.Sequence();

@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 TEST(WinDownloader, DownloadsThroughTheRedirectChain) {
     PackageFolder folder;
     StatusRecorder recorder;
-    CWinDownloader downloader(recorder.Callback(), DownloadService::Get().WideUrl("/software/pkg"), folder.PackagePath());
+    CWinDownloader downloader(recorder.Callback(), DownloadService::Get().WideUrl("/software/pkg"), folder.PackagePath(),
+                              kTestLimits);
     ASSERT_TRUE(recorder.RunToEnd(downloader));
     EXPECT_EQ(LR"(1001(1,"") 1003(0,"URLDownloadToFile"))", recorder.Sequence());
     EXPECT_EQ(DownloadService::Get().PackageInfo("pkg").md5, Md5Of(folder.PackagePath()));
@@ -35,7 +36,7 @@ TEST(WinDownloader, FailedAttemptsEndWithTheLastResult) {
     // error page), so a refused connection stands for a failing server here.
     PackageFolder folder;
     StatusRecorder recorder;
-    CWinDownloader downloader(recorder.Callback(), L"http://127.0.0.1:9/software/pkg", folder.PackagePath());
+    CWinDownloader downloader(recorder.Callback(), L"http://127.0.0.1:9/software/pkg", folder.PackagePath(), kTestLimits);
     ASSERT_TRUE(recorder.RunToEnd(downloader));
     const std::vector<StatusEvent> events = recorder.Events();
     ASSERT_EQ(2u, events.size()) << recorder.Sequence();
@@ -63,7 +64,8 @@ TEST(WinDownloader, NeverTakesAnErrorPageOrAWrongFileForThePackage) {
         SCOPED_TRACE(row.name);
         PackageFolder folder;
         StatusRecorder recorder;
-        CWinDownloader downloader(recorder.Callback(), DownloadService::Get().WideUrl(row.route), folder.PackagePath());
+        CWinDownloader downloader(recorder.Callback(), DownloadService::Get().WideUrl(row.route), folder.PackagePath(),
+                                  kTestLimits);
         ASSERT_TRUE(recorder.RunToEnd(downloader));
         const std::vector<StatusEvent> events = recorder.Events();
         ASSERT_FALSE(events.empty());
@@ -92,7 +94,8 @@ TEST(WinDownloader, ServerSeesTheEncodedPath) {
     service.Reset();
     PackageFolder folder;
     StatusRecorder recorder;
-    CWinDownloader downloader(recorder.Callback(), service.WideUrl("/echo/a b/") + L"\u00e9", folder.PackagePath());
+    CWinDownloader downloader(recorder.Callback(), service.WideUrl("/echo/a b/") + L"\u00e9", folder.PackagePath(),
+                              kTestLimits);
     ASSERT_TRUE(recorder.RunToEnd(downloader));
     EXPECT_EQ(LR"(1001(1,"") 1006(0,"URLDownloadToFile获取url-md5失败") 1003(0,"URLDownloadToFile"))",
               recorder.Sequence());

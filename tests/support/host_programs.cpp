@@ -52,6 +52,18 @@ void StartHostProgram(const std::string& program, const std::wstring& arguments)
     }
 }
 
+int RunHostProgram(const std::vector<std::string>& argv) {
+    using Spawn = LONG(__cdecl*)(char* const argv[], int wait);
+    const auto spawn = reinterpret_cast<Spawn>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "__wine_unix_spawnvp")));
+    if (spawn == nullptr || argv.empty()) return -1;
+    std::vector<std::string> copies(argv);
+    std::vector<char*> pointers;
+    for (std::string& argument : copies) pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    return static_cast<int>(spawn(pointers.data(), 1));
+}
+
 HttpReply HttpRequest(const std::string& url, const std::string* postBody, long limitSeconds) {
     HttpReply reply;
     CURL* curl = curl_easy_init();

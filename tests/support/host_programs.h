@@ -3,6 +3,7 @@
 // through drive Z:. Wine gives no usable handle for such a child, so the peers are
 // controlled and stopped over HTTP, and stop by themselves when left alone.
 #include <string>
+#include <vector>
 
 namespace TestSupport {
 
@@ -14,6 +15,11 @@ unsigned short FreeLocalPort();
 
 // Starts a Unix program; throws when it cannot be started.
 void StartHostProgram(const std::string& program, const std::wstring& arguments);
+
+// Runs a Unix program to its end through Wine's own launcher for host programs (the one
+// its browser launcher uses): argv[0] is looked up in PATH. Its exit status (0: it
+// succeeded), or -1 when it could not be run.
+int RunHostProgram(const std::vector<std::string>& argv);
 
 struct HttpReply {
     long status = -1;

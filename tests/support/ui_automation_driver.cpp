@@ -1,27 +1,61 @@
 #include "tests/support/ui_automation_driver.h"
 
 #include <cstdio>
+#include <iostream>
 #include <sstream>
 
 #include "tests/support/host_programs.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_processes.h"
 #include "utils/child_process.h"
+#include "utils/exception.h"
 
 namespace TestSupport {
 
-ToolRun RunUiAutomation(const std::wstring& arguments) {
-    Utils::ChildProcess child;
-    child.Launch(Quoted((BinFolder() / L"UiAutomation.exe").wstring()) + L" " + arguments);
+namespace {
+
+constexpr int kLaunchAttempts = 3;
+constexpr DWORD kLaunchRetryPauseMs = 500;
+// Longer than any wait the tool is asked for.
+constexpr DWORD kToolRunLimitMs = 300000;
+
+ToolRun RunOnce(Utils::ChildProcess& child) {
     ToolRun run;
     char buffer[4096];
     DWORD read = 0;
     while (::ReadFile(child.OutputReadEnd(), buffer, sizeof(buffer), &read, nullptr) && read > 0) {
         run.output.append(buffer, read);
     }
-    ::WaitForSingleObject(child.Process(), 60000);
+    if (::WaitForSingleObject(child.Process(), kToolRunLimitMs) != WAIT_OBJECT_0) {
+        ::TerminateProcess(child.Process(), kToolHung);
+        run.exitCode = kToolHung;
+        return run;
+    }
     ::GetExitCodeProcess(child.Process(), &run.exitCode);
     return run;
+}
+
+}  // namespace
+
+ToolRun RunTool(const std::filesystem::path& program, const std::wstring& arguments) {
+    const std::wstring commandLine = Quoted(program.wstring()) + L" " + arguments;
+    std::string failure;
+    for (int attempt = 1; attempt <= kLaunchAttempts; ++attempt) {
+        try {
+            Utils::ChildProcess child;
+            child.Launch(commandLine);
+            return RunOnce(child);
+        } catch (const Utils::Exception& e) {
+            failure = program.filename().string() + " did not start: " + e.what();
+            std::cerr << failure << " (attempt " << attempt << " of " << kLaunchAttempts << ")" << std::endl;
+        }
+        if (attempt < kLaunchAttempts) ::Sleep(kLaunchRetryPauseMs);
+    }
+    return {kToolNotStarted, failure};
+}
+
+ToolRun RunUiAutomation(const std::wstring& arguments) {
+    return RunTool(BinFolder() / L"UiAutomation.exe", arguments);
 }
 
 RECT ElementLine::Rect() const {
@@ -91,14 +125,42 @@ bool HasState(const ElementLine& line, const std::string& state) {
     return false;
 }
 
-void XdotoolClick(POINT screenPoint) {
-    StartHostProgram("/usr/bin/xdotool", L"mousemove " + std::to_wstring(screenPoint.x) + L" " +
-                                             std::to_wstring(screenPoint.y) + L" click 1");
+bool Xdotool(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{"xdotool"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return RunHostProgram(argv) == 0;
 }
 
-void XdotoolClick(const ElementLine& element) {
+namespace {
+
+// "mousemove --sync X Y": returns once the X server has the pointer there.
+std::vector<std::string> MoveTo(POINT point) {
+    return {"mousemove", "--sync", std::to_string(point.x), std::to_string(point.y)};
+}
+
+std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+}  // namespace
+
+bool XdotoolClick(POINT screenPoint) { return Xdotool(Joined({MoveTo(screenPoint), {"click", "1"}})); }
+
+bool XdotoolClick(const ElementLine& element) {
     const RECT r = element.Rect();
-    XdotoolClick({r.left + r.right / 2, r.top + r.bottom / 2});
+    return XdotoolClick({r.left + r.right / 2, r.top + r.bottom / 2});
+}
+
+bool XdotoolDrag(POINT from, POINT to) {
+    const POINT halfway{(from.x + to.x) / 2, (from.y + to.y) / 2};
+    return Xdotool(Joined({MoveTo(from), {"mousedown", "1"}, MoveTo(halfway), MoveTo(to), {"mouseup", "1"}}));
+}
+
+bool ReadyForInput(HWND window, DWORD timeoutMs) {
+    DWORD_PTR ignored = 0;
+    return ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, timeoutMs, &ignored) != 0;
 }
 
 }  // namespace TestSupport

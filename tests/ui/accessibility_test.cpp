@@ -121,7 +121,7 @@ TEST(Accessibility, PressingGivesTheSameClickAsTheMouseAndDisabledButtonsRefuse)
     // The real mouse, at the place the tree reports.
     const auto start = ElementNamed(ParseElementLines(RunUiAutomation(L"find FrameWnd 开始").output), "开始");
     ASSERT_TRUE(start);
-    XdotoolClick(*start);
+    ASSERT_TRUE(XdotoolClick(*start));
     EXPECT_TRUE(LogShows(log, "click startBtn", 30000, 2)) << "a real click gives the same notification";
 
     ASSERT_EQ(RunUiAutomation(L"press FrameWnd 关闭").exitCode, 0u);
@@ -201,7 +201,7 @@ TEST(Accessibility, PressingACheckBoxTogglesItWithTheSameNotificationsAsAClick) 
     EXPECT_EQ(Field(*checked, "action"), "Uncheck");
 
     // The real mouse on the same box unchecks it, with the same two notifications.
-    XdotoolClick(*checked);
+    ASSERT_TRUE(XdotoolClick(*checked));
     EXPECT_TRUE(LogShows(log, "click autoStart\nselectchanged autoStart", 30000, 2));
     EXPECT_TRUE(ReachesState(L"ControlsWnd", autoStart, "checked", false));
 
@@ -300,28 +300,48 @@ TEST(Accessibility, AnEditBoxTakesAValueAsIfItWereTyped) {
     EXPECT_EQ(WaitForExit(host, kExitWait), std::optional<DWORD>(kResultBase + 1));
 }
 
-// A press, a move and a release by the X server: what a user's drag is.
-void XdotoolDrag(POINT from, POINT to) {
-    TestSupport::StartHostProgram(
-        "/usr/bin/xdotool",
-        L"mousemove " + std::to_wstring(from.x) + L" " + std::to_wstring(from.y) + L" mousedown 1 mousemove " +
-            std::to_wstring((from.x + to.x) / 2) + L" " + std::to_wstring((from.y + to.y) / 2) + L" mousemove " +
-            std::to_wstring(to.x) + L" " + std::to_wstring(to.y) + L" mouseup 1");
-}
-
 RECT RectOf(const wchar_t* windowClass, const std::string& name) {
     const auto element = ElementNamed(ParseElementLines(RunUiAutomation(std::wstring(L"tree ") + windowClass).output), name);
     return element ? element->Rect() : RECT{};
 }
 
-// Polls the tool until the element's location differs from before.
-bool MovesAway(const wchar_t* windowClass, const std::string& name, const RECT& before, RECT& after) {
+// Polls the tool until the element's location is offset from before by the drag (the
+// window may still be working through the queued moves when xdotool returns); after
+// holds the last location seen.
+bool LandsAt(const wchar_t* windowClass, const std::string& name, const RECT& before, POINT offset, RECT& after) {
     return TestSupport::WaitFor(
         [&] {
             after = RectOf(windowClass, name);
-            return after.left != before.left || after.top != before.top;
+            return after.left - before.left == offset.x && after.top - before.top == offset.y;
         },
-        20);
+        60);
+}
+
+// Given a process, the tool looks only at that process's windows: a prompt of the same
+// class that another program (or one that is closing) shows is not the one asked about.
+// Given a wait, it gives up only when the wait is over.
+TEST(Accessibility, TheToolLooksOnlyAtTheProcessItIsGiven) {
+    const auto log = FreshLog("vantorel_frame_process.log");
+    StartedProcess host = StartHost(L"frame FrameWnd.xml " + log.wstring(), L"FrameWnd");
+    const std::wstring self = L"--process=" + std::to_wstring(::GetCurrentProcessId()) + L" ";
+    const std::wstring hosts = L"--process=" + std::to_wstring(host.processId) + L" ";
+    EXPECT_EQ(RunUiAutomation(self + L"tree FrameWnd").exitCode, 1u);
+    const ULONGLONG before = ::GetTickCount64();
+    EXPECT_EQ(RunUiAutomation(self + L"--wait=2 find FrameWnd 开始").exitCode, 1u);
+    EXPECT_GE(::GetTickCount64() - before, 2000u) << "gave up before the wait was over";
+    EXPECT_EQ(RunUiAutomation(hosts + L"--wait=60 find FrameWnd 开始").exitCode, 0u);
+    EXPECT_EQ(RunUiAutomation(L"--colour=red tree FrameWnd").exitCode, 4u) << "an option it does not know";
+    ASSERT_EQ(RunUiAutomation(hosts + L"press FrameWnd 关闭").exitCode, 0u);
+    EXPECT_EQ(WaitForExit(host, kExitWait), std::optional<DWORD>(kResultBase + 1));
+}
+
+// A launch of the tool that fails (Wine under load can refuse one) is a failed run that
+// names the failing call and error, for a poll to try again; it never escapes the driver
+// as an exception without a message.
+TEST(Accessibility, AToolThatCannotStartIsAFailedRunNamingTheError) {
+    const ToolRun run = TestSupport::RunTool(TestSupport::BinFolder() / L"no_such_tool.exe", L"tree FrameWnd");
+    EXPECT_EQ(run.exitCode, TestSupport::kToolNotStarted);
+    EXPECT_NE(run.output.find("CreateProcessW failed, error 2"), std::string::npos) << run.output;
 }
 
 TEST(Accessibility, DraggingTheCaptionStripMovesTheWindowButNotOverAButton) {
@@ -330,17 +350,17 @@ TEST(Accessibility, DraggingTheCaptionStripMovesTheWindowButNotOverAButton) {
     const std::string title = Utf8(L"框架窗口");
     const RECT before = RectOf(L"FrameWnd", title);
     const POINT grip{before.left + 20, before.top + 10};
-    XdotoolDrag(grip, {grip.x + 60, grip.y + 40});
+    ASSERT_TRUE(TestSupport::XdotoolDrag(grip, {grip.x + 60, grip.y + 40}));
     RECT after{};
-    ASSERT_TRUE(MovesAway(L"FrameWnd", title, before, after)) << "a label in the strip drags the window";
-    EXPECT_EQ(after.left - before.left, 60);
-    EXPECT_EQ(after.top - before.top, 40);
+    ASSERT_TRUE(LandsAt(L"FrameWnd", title, before, {60, 40}, after))
+        << "a label in the strip drags the window; it moved by " << after.left - before.left << ","
+        << after.top - before.top;
 
     // From the close button: the button takes the press; released elsewhere it neither
     // clicks nor moves the window.
     const RECT close = RectOf(L"FrameWnd", Utf8(L"关闭"));
     const POINT onClose{close.left + close.right / 2, close.top + close.bottom / 2};
-    XdotoolDrag(onClose, {onClose.x - 100, onClose.y + 80});
+    ASSERT_TRUE(TestSupport::XdotoolDrag(onClose, {onClose.x - 100, onClose.y + 80}));
     // The tool's next answer comes after the queued input has been handled.
     ASSERT_EQ(RunUiAutomation(L"press FrameWnd 开始").exitCode, 0u);
     EXPECT_TRUE(LogShows(log, "click startBtn", 30000));
@@ -370,7 +390,7 @@ TEST(Accessibility, PromptAnswersARealClickOnYes) {
     StartedProcess host = StartHost(L"prompt exitTipWnd.xml - -", L"exitTipWnd");
     const auto yes = ElementNamed(ParseElementLines(RunUiAutomation(L"tree exitTipWnd").output), Utf8(L"是"));
     ASSERT_TRUE(yes);
-    XdotoolClick(*yes);
+    ASSERT_TRUE(XdotoolClick(*yes));
     EXPECT_EQ(WaitForExit(host, kExitWait), std::optional<DWORD>(kResultBase + 0));
 }
 

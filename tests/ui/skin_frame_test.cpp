@@ -389,19 +389,22 @@ bool PumpUntil(const std::function<bool()>& done) {
 }
 
 TEST_F(FrameTest, TheShadowDarkensAroundTheWindowAndFollowsIt) {
-    WhiteBackdrop backdrop({100, 100, 1000, 800});
-    CSkinFrame frame(SourceFor(L"FrameWnd.xml"));
-    ASSERT_NE(frame.Create(nullptr, L"框架", WS_OVERLAPPEDWINDOW, 0), nullptr);
-    ::SetWindowPos(frame, nullptr, 300, 250, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    frame.ShowWindow();
-    ASSERT_NE(frame.GetShadow().GetShadowWindow(), nullptr);
-
     // The window is 400 x 300 at (300, 250); the shadow reaches 5 pixels left and up and
     // 7 right and down of it.
     const POINT rightOfWindow{700 + 2, 400};
     const POINT belowWindow{500, 550 + 2};
     const POINT farAway{700 + 40, 400};
     const POINT insideWindow{300 + 200, 250 + 250};  // the page colour #F4F6FA
+
+    // The backdrop must be on the screen first: on the bare black desktop every point
+    // would pass for shadow.
+    WhiteBackdrop backdrop({100, 100, 1000, 800});
+    ASSERT_TRUE(PumpUntil([&] { return ScreenAt(farAway).Brightness() == 3 * 255; })) << "the backdrop did not show";
+    CSkinFrame frame(SourceFor(L"FrameWnd.xml"));
+    ASSERT_NE(frame.Create(nullptr, L"框架", WS_OVERLAPPEDWINDOW, 0), nullptr);
+    ::SetWindowPos(frame, nullptr, 300, 250, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    frame.ShowWindow();
+    ASSERT_NE(frame.GetShadow().GetShadowWindow(), nullptr);
     EXPECT_TRUE(PumpUntil([&] { return ScreenAt(rightOfWindow).Brightness() < 3 * 240; }))
         << "right of the window: " << ScreenAt(rightOfWindow).Brightness();
     EXPECT_LT(ScreenAt(belowWindow).Brightness(), 3 * 240);

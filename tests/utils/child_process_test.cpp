@@ -140,17 +140,32 @@ TEST(ChildProcess, LongestCommandLineThatFitsArrivesWhole) {
     EXPECT_EQ(output, "1023 z\r\n");
 }
 
-TEST(ChildProcess, LaunchFailuresThrowTheUtilsException) {
-    const std::wstring cases[] = {
-        CommandLineOfLength(1024),  // would have to be cut to fit
-        CommandLineOfLength(5000),
-        TestSupport::Quoted((TestSupport::BinFolder() / L"no_such_program.exe").wstring()),
-        L"",
+// Each refusal says which call failed and with what system error, so a log line or a
+// test failure names the cause instead of an empty message.
+TEST(ChildProcess, LaunchFailuresThrowTheUtilsExceptionNamingTheCallAndError) {
+    struct Case {
+        std::wstring commandLine;
+        const char* call;
+        unsigned long error;
     };
-    for (const auto& commandLine : cases) {
-        SCOPED_TRACE(commandLine.size());
+    const Case cases[] = {
+        {CommandLineOfLength(1024), "Launch", ERROR_INSUFFICIENT_BUFFER},  // would have to be cut to fit
+        {CommandLineOfLength(5000), "Launch", ERROR_INSUFFICIENT_BUFFER},
+        {TestSupport::Quoted((TestSupport::BinFolder() / L"no_such_program.exe").wstring()), "CreateProcessW",
+         ERROR_FILE_NOT_FOUND},
+        {L"", "CreateProcessW", ERROR_FILE_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commandLine.size());
         Utils::ChildProcess child;
-        EXPECT_THROW(child.Launch(commandLine), Utils::Exception);
+        try {
+            child.Launch(c.commandLine);
+            ADD_FAILURE() << "launched";
+        } catch (const Utils::Exception& e) {
+            EXPECT_STREQ(e.Call(), c.call);
+            EXPECT_EQ(e.ErrorCode(), c.error);
+            EXPECT_EQ(std::string(e.what()), std::string(c.call) + " failed, error " + std::to_string(c.error));
+        }
         EXPECT_EQ(child.Process(), nullptr);
     }
 }
@@ -158,7 +173,13 @@ TEST(ChildProcess, LaunchFailuresThrowTheUtilsException) {
 TEST(ChildProcess, OneObjectRunsOneChild) {
     Utils::ChildProcess child;
     child.Launch(FixtureCommand(L"silent"));
-    EXPECT_THROW(child.Launch(FixtureCommand(L"silent")), Utils::Exception);
+    try {
+        child.Launch(FixtureCommand(L"silent"));
+        ADD_FAILURE() << "a second launch ran";
+    } catch (const Utils::Exception& e) {
+        EXPECT_STREQ(e.Call(), "Launch");
+        EXPECT_EQ(e.ErrorCode(), static_cast<unsigned long>(ERROR_INVALID_HANDLE));
+    }
     EXPECT_EQ(::WaitForSingleObject(child.Process(), 30000), WAIT_OBJECT_0);
 
     Utils::ChildProcess closed;
@@ -166,11 +187,11 @@ TEST(ChildProcess, OneObjectRunsOneChild) {
     EXPECT_THROW(closed.Launch(FixtureCommand(L"silent")), Utils::Exception);
 }
 
-TEST(ChildProcess, ExceptionCarriesNoMessageAndIsAStandardException) {
+TEST(ChildProcess, ExceptionIsAStandardExceptionWithItsCauseInTheMessage) {
     try {
-        throw Utils::Exception();
+        throw Utils::Exception("CreatePipe", ERROR_NOT_ENOUGH_MEMORY);
     } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(), "");
+        EXPECT_STREQ(e.what(), "CreatePipe failed, error 8");
     }
 }
 

@@ -21,12 +21,20 @@ enum ExitCode : int {
 };
 
 constexpr char kUsageText[] =
-    "usage: UiAutomation.exe tree CLASS\n"
-    "       UiAutomation.exe find CLASS NAME\n"
-    "       UiAutomation.exe press CLASS NAME\n"
-    "       UiAutomation.exe set CLASS NAME VALUE\n"
-    "       UiAutomation.exe wait CLASS [SECONDS]\n"
-    "       UiAutomation.exe gone CLASS [SECONDS]\n";
+    "usage: UiAutomation.exe [--process=PID] [--wait=SECONDS] tree CLASS\n"
+    "       UiAutomation.exe [--process=PID] [--wait=SECONDS] find CLASS NAME\n"
+    "       UiAutomation.exe [--process=PID] [--wait=SECONDS] press CLASS NAME\n"
+    "       UiAutomation.exe [--process=PID] [--wait=SECONDS] set CLASS NAME VALUE\n"
+    "       UiAutomation.exe [--process=PID] wait CLASS [SECONDS]\n"
+    "       UiAutomation.exe [--process=PID] gone CLASS [SECONDS]\n";
+
+constexpr DWORD kPollMs = 50;
+
+// Which windows a command looks at, and how long it waits for what it needs.
+struct Options {
+    DWORD processId = 0;    // 0: a window of any process
+    DWORD waitSeconds = 0;  // tree/find/press/set: until the window (and element) shows
+};
 
 void WriteUtf8(HANDLE output, const std::wstring& text) {
     const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
@@ -41,18 +49,22 @@ void WriteUtf8(HANDLE output, const std::wstring& text) {
 void Say(const std::wstring& line) { WriteUtf8(::GetStdHandle(STD_OUTPUT_HANDLE), line + L"\n"); }
 void Complain(const std::wstring& line) { WriteUtf8(::GetStdHandle(STD_ERROR_HANDLE), L"UiAutomation: " + line + L"\n"); }
 
-// The first visible top-level window of the class.
-HWND FindVisibleWindow(const std::wstring& className) {
+// The first visible top-level window of the class (of the process, when one is named):
+// a prompt that another process, or an earlier run, still shows is not the one asked for.
+HWND FindVisibleWindow(const std::wstring& className, DWORD processId) {
     struct Search {
         const std::wstring* className;
+        DWORD processId;
         HWND found;
-    } search{&className, nullptr};
+    } search{&className, processId, nullptr};
     ::EnumWindows(
         [](HWND window, LPARAM data) -> BOOL {
             auto* s = reinterpret_cast<Search*>(data);
             wchar_t name[256] = {};
             ::GetClassNameW(window, name, 256);
-            if (*s->className == name && ::IsWindowVisible(window)) {
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(window, &owner);
+            if (*s->className == name && ::IsWindowVisible(window) && (s->processId == 0 || owner == s->processId)) {
                 s->found = window;
                 return FALSE;
             }
@@ -63,36 +75,101 @@ HWND FindVisibleWindow(const std::wstring& className) {
 }
 
 // Polls until the window's presence is as wanted or the time is up.
-bool WaitForPresence(const std::wstring& className, bool present, DWORD seconds) {
+bool WaitForPresence(const std::wstring& className, DWORD processId, bool present, DWORD seconds) {
     const ULONGLONG end = ::GetTickCount64() + seconds * 1000ULL;
     for (;;) {
-        if ((FindVisibleWindow(className) != nullptr) == present) return true;
+        if ((FindVisibleWindow(className, processId) != nullptr) == present) return true;
         if (::GetTickCount64() >= end) return false;
-        ::Sleep(50);
+        ::Sleep(kPollMs);
     }
 }
 
-// The one element of that name; complains and returns null otherwise.
-const Tools::AccessibleNode* FindNamed(const std::vector<Tools::AccessibleNode>& nodes, const std::wstring& name) {
-    const Tools::AccessibleNode* match = nullptr;
-    int count = 0;
+// The elements of that name below the window's client object.
+std::vector<const Tools::AccessibleNode*> ElementsNamed(const std::vector<Tools::AccessibleNode>& nodes,
+                                                        const std::wstring& name) {
+    std::vector<const Tools::AccessibleNode*> matches;
     for (const Tools::AccessibleNode& node : nodes) {
-        if (node.depth == 0 || node.name != name) continue;
-        match = &node;
-        ++count;
+        if (node.depth != 0 && node.name == name) matches.push_back(&node);
     }
-    if (count == 0) Complain(L"no element named \"" + name + L"\"");
-    if (count > 1) Complain(std::to_wstring(count) + L" elements are named \"" + name + L"\"");
-    return count == 1 ? match : nullptr;
+    return matches;
 }
 
-int Run(const std::vector<std::wstring>& args) {
-    if (args.size() < 2) return kUsage;
+// What one look at the window found: the exit code it would end with, its tree, and
+// the complaint that goes with a failure.
+struct Look {
+    int code = kDone;
+    std::vector<Tools::AccessibleNode> nodes;
+    const Tools::AccessibleNode* element = nullptr;
+    std::wstring complaint;
+};
+
+Look LookAt(const std::wstring& className, const Options& options, const std::wstring* name) {
+    Look look;
+    const HWND window = FindVisibleWindow(className, options.processId);
+    if (window == nullptr) {
+        look.code = kNoWindow;
+        look.complaint = L"no visible window of class " + className;
+        return look;
+    }
+    // A window shown a moment ago may not have laid out yet: its pending paint does that.
+    ::UpdateWindow(window);
+    look.nodes = Tools::ReadAccessibleTree(window);
+    if (look.nodes.empty()) {
+        look.code = kNotAccessible;
+        look.complaint = L"the window of class " + className + L" gave no accessible object";
+        return look;
+    }
+    if (name == nullptr) return look;
+    const auto matches = ElementsNamed(look.nodes, *name);
+    if (matches.size() == 1) {
+        look.element = matches.front();
+        return look;
+    }
+    look.code = kNoElement;
+    look.complaint = matches.empty() ? L"no element named \"" + *name + L"\""
+                                     : std::to_wstring(matches.size()) + L" elements are named \"" + *name + L"\"";
+    return look;
+}
+
+// Looks again until the window (and the element) shows or the wait is over: one process
+// waits instead of a new one per poll.
+Look WaitAndLook(const std::wstring& className, const Options& options, const std::wstring* name) {
+    const ULONGLONG end = ::GetTickCount64() + options.waitSeconds * 1000ULL;
+    for (;;) {
+        Look look = LookAt(className, options, name);  // released before the pause
+        if (look.code == kDone || ::GetTickCount64() >= end) return look;
+        ::Sleep(kPollMs);
+    }
+}
+
+// Leading --process=PID and --wait=SECONDS; false for an option it does not know.
+bool TakeOptions(std::vector<std::wstring>& args, Options& options) {
+    while (!args.empty() && args.front().starts_with(L"--")) {
+        const std::wstring option = args.front();
+        args.erase(args.begin());
+        const size_t equals = option.find(L'=');
+        if (equals == std::wstring::npos) return false;
+        const std::wstring key = option.substr(0, equals);
+        const DWORD value = static_cast<DWORD>(_wtoi(option.c_str() + equals + 1));
+        if (key == L"--process") {
+            options.processId = value;
+        } else if (key == L"--wait") {
+            options.waitSeconds = value;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+int Run(std::vector<std::wstring> args) {
+    Options options;
+    if (!TakeOptions(args, options) || args.size() < 2) return kUsage;
     const std::wstring& command = args[0];
     const std::wstring& className = args[1];
     if (command == L"wait" || command == L"gone") {
         const DWORD seconds = args.size() > 2 ? static_cast<DWORD>(_wtoi(args[2].c_str())) : 30;
-        if (WaitForPresence(className, command == L"wait", seconds)) return kDone;
+        if (WaitForPresence(className, options.processId, command == L"wait", seconds)) return kDone;
         Complain(L"window of class " + className + (command == L"wait" ? L" did not appear" : L" is still there"));
         return kNoWindow;
     }
@@ -100,24 +177,16 @@ int Run(const std::vector<std::wstring>& args) {
     if (command != L"tree" && !needsName) return kUsage;
     if (needsName && args.size() < (command == L"set" ? 4u : 3u)) return kUsage;
 
-    const HWND window = FindVisibleWindow(className);
-    if (window == nullptr) {
-        Complain(L"no visible window of class " + className);
-        return kNoWindow;
-    }
-    // A window shown a moment ago may not have laid out yet: its pending paint does that.
-    ::UpdateWindow(window);
-    const std::vector<Tools::AccessibleNode> nodes = Tools::ReadAccessibleTree(window);
-    if (nodes.empty()) {
-        Complain(L"the window of class " + className + L" gave no accessible object");
-        return kNotAccessible;
+    const Look look = WaitAndLook(className, options, needsName ? &args[2] : nullptr);
+    if (look.code != kDone) {
+        Complain(look.complaint);
+        return look.code;
     }
     if (command == L"tree") {
-        for (const Tools::AccessibleNode& node : nodes) Say(Tools::FormatNode(node));
+        for (const Tools::AccessibleNode& node : look.nodes) Say(Tools::FormatNode(node));
         return kDone;
     }
-    const Tools::AccessibleNode* node = FindNamed(nodes, args[2]);
-    if (node == nullptr) return kNoElement;
+    const Tools::AccessibleNode* node = look.element;
     if (command == L"find") {
         Say(Tools::FormatNode(*node));
         return kDone;
@@ -136,9 +205,8 @@ int Run(const std::vector<std::wstring>& args) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    std::vector<std::wstring> args(argv + 1, argv + argc);
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    const int code = Run(args);
+    const int code = Run(std::vector<std::wstring>(argv + 1, argv + argc));
     if (code == kUsage) std::fputs(kUsageText, stderr);
     ::CoUninitialize();
     return code;
