@@ -95,7 +95,7 @@ TEST_F(KeyboardOnly, TabWalksThePageThenTheTitleButtonsAndSpaceTogglesABox) {
 TEST_F(KeyboardOnly, EnterOnTheAlreadyInstalledPromptInstallsTheLatestVersion) {
     const fs::path previous = RecordPreviousInstall();
     StartInstaller(L"\"-downloadurl=" + PublishPackage("keyboard_update.exe", PackageScript("")) + L"\"");
-    const HWND prompt = WaitForWindowOfClass(kAlreadyInstalledPrompt);
+    const HWND prompt = WaitForInstallerWindowOfClass(kAlreadyInstalledPrompt);
     ASSERT_NE(prompt, nullptr);
     ASSERT_TRUE(FocusReaches(kAlreadyInstalledPrompt, L"安装最新版本"));
     PressKey(prompt, L"Return");
@@ -117,7 +117,7 @@ TEST_F(KeyboardOnly, EnterOnTheNetworkPromptRetriesTheDownload) {
     ASSERT_TRUE(FocusReaches(kMainWindow, L"立即安装"));
     PressKey(window, L"Return");
 
-    const HWND prompt = WaitForWindowOfClass(kNetworkPrompt);
+    const HWND prompt = WaitForInstallerWindowOfClass(kNetworkPrompt);
     ASSERT_NE(prompt, nullptr);
     ASSERT_TRUE(FocusReaches(kNetworkPrompt, L"重新安装"));
     service.Publish("keyboard_retry.exe", package);
@@ -139,7 +139,7 @@ TEST_F(KeyboardOnly, TheQuitQuestionIsAskedAndAnsweredByEnter) {
         ASSERT_TRUE(FocusReaches(kMainWindow, next));
     }
     PressKey(window, L"Return");
-    const HWND prompt = WaitForWindowOfClass(kQuitPrompt);
+    const HWND prompt = WaitForInstallerWindowOfClass(kQuitPrompt);
     ASSERT_NE(prompt, nullptr);
     ASSERT_TRUE(FocusReaches(kQuitPrompt, L"是"));
     PressKey(prompt, L"Return");
