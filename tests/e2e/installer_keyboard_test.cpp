@@ -109,7 +109,8 @@ TEST_F(KeyboardOnly, EnterOnTheAlreadyInstalledPromptInstallsTheLatestVersion) {
 // prompt asks): Enter on the prompt's "重新安装" installs.
 TEST_F(KeyboardOnly, EnterOnTheNetworkPromptRetriesTheDownload) {
     PipelineTests::DownloadService& service = PipelineTests::DownloadService::Get();
-    const std::string package = PackageBytes(PackageScript(""));
+    // Signed now, so that the URL can carry the digest of what will be served.
+    const std::string package = service.Sign(PackageBytes(PackageScript("")));
     StartInstaller(L"\"-downloadurl=" + service.WideUrl("/files/" + Utils::Md5Hex(package) + "/keyboard_retry.exe") +
                    L"\"");
     const HWND window = MainWindow();
@@ -120,7 +121,7 @@ TEST_F(KeyboardOnly, EnterOnTheNetworkPromptRetriesTheDownload) {
     const HWND prompt = WaitForInstallerWindowOfClass(kNetworkPrompt);
     ASSERT_NE(prompt, nullptr);
     ASSERT_TRUE(FocusReaches(kNetworkPrompt, L"重新安装"));
-    service.Publish("keyboard_retry.exe", package);
+    service.Publish("keyboard_retry.exe", package, PipelineTests::DownloadService::Signer::None);
     PressKey(prompt, L"Return");
     EXPECT_TRUE(WaitFor([] { return !RegistryValue(L"InstallPath").empty(); })) << "Enter did not retry";
     ASSERT_TRUE(WaitForElement(kMainWindow, L"立即体验"));
