@@ -69,7 +69,7 @@ TEST_F(KeyboardOnly, TabWalksThePageThenTheTitleButtonsAndSpaceTogglesABox) {
     const HWND window = MainWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(FocusReaches(kMainWindow, L"立即安装"));
-    for (const wchar_t* next : {L"自定义安装", L"最小化", L"关闭", L"立即安装", L"自定义安装"}) {
+    for (const wchar_t* next : {L"语言", L"自定义安装", L"最小化", L"关闭", L"立即安装", L"语言", L"自定义安装"}) {
         PressKey(window, L"Tab");
         ASSERT_TRUE(FocusReaches(kMainWindow, next));
     }
@@ -135,7 +135,7 @@ TEST_F(KeyboardOnly, TheQuitQuestionIsAskedAndAnsweredByEnter) {
     const HWND window = MainWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(FocusReaches(kMainWindow, L"立即安装"));
-    for (const wchar_t* next : {L"自定义安装", L"最小化", L"关闭"}) {
+    for (const wchar_t* next : {L"语言", L"自定义安装", L"最小化", L"关闭"}) {
         PressKey(window, L"Tab");
         ASSERT_TRUE(FocusReaches(kMainWindow, next));
     }
