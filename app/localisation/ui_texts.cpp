@@ -5,12 +5,12 @@
 namespace Localisation {
 namespace {
 
-struct BuiltInText {
+struct BuiltInWording {
     TextId id;
     const wchar_t* text;
 };
 
-constexpr BuiltInText kBuiltIn[] = {
+constexpr BuiltInWording kBuiltIn[] = {
     {TextId::LowDiskSpace, L"磁盘空间不足，安装至少需要1GB可用空间，请清理磁盘或选择其他安装位置"},
     {TextId::InstallingStart, L"正在安装中:0%，请稍候..."},
     {TextId::InstallingPattern, L"正在安装中:%d%%，请稍候..."},
@@ -23,17 +23,26 @@ constexpr BuiltInText kBuiltIn[] = {
     {TextId::PromptMessage, L"消息"},
     {TextId::ChooseFolder, L"选择一个文件夹"},
     {TextId::NotAWebAddress, L"下载地址无效：只能使用以 http:// 或 https:// 开头的地址"},
+    {TextId::WaitingForNetwork, L"等待网络…"},
+    {TextId::TimeLeftPattern, L"剩余 {0}"},
+    {TextId::SecondsPattern, L"{0} 秒"},
+    {TextId::MinutesSecondsPattern, L"{0} 分 {1} 秒"},
+    {TextId::HoursMinutesPattern, L"{0} 小时 {1} 分"},
+    {TextId::ProxyRefusedPattern, L"{0}，请检查代理设置后重试"},
 };
 
 }  // namespace
 
 std::wstring Text(TextId id) {
     std::wstring text = SkinUI::GetMultiLanguageString(static_cast<int32_t>(id)).value_or(L"");
-    if (!text.empty()) return text;
-    for (const BuiltInText& builtIn : kBuiltIn) {
+    return text.empty() ? BuiltInText(id) : text;
+}
+
+std::wstring BuiltInText(TextId id) {
+    for (const BuiltInWording& builtIn : kBuiltIn) {
         if (builtIn.id == id) return builtIn.text;
     }
-    return text;
+    return L"";
 }
 
 }  // namespace Localisation

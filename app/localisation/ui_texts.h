@@ -21,8 +21,18 @@ enum class TextId : int32_t {
     PromptMessage = 126,
     ChooseFolder = 127,
     NotAWebAddress = 138,
+    // The download's detail line; numbers and texts go in through {0} and {1}.
+    WaitingForNetwork = 139,
+    TimeLeftPattern = 140,       // {0}: one of the three durations below
+    SecondsPattern = 141,        // {0} seconds
+    MinutesSecondsPattern = 142, // {0} minutes {1} seconds
+    HoursMinutesPattern = 143,   // {0} hours {1} minutes
+    // The network prompt after a proxy refused: {0} is what the proxy answered.
+    ProxyRefusedPattern = 144,
 };
 
 std::wstring Text(TextId id);
+// The built-in Chinese wording alone, for a skin text that is there but unusable.
+std::wstring BuiltInText(TextId id);
 
 }  // namespace Localisation

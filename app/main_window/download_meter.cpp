@@ -4,6 +4,8 @@
 #include <cwchar>
 #include <iterator>
 
+#include "app/localisation/placeholder_text.h"
+
 namespace InstallProgress {
 namespace {
 
@@ -29,10 +31,22 @@ std::wstring Size(double bytes) {
     return text;
 }
 
-std::wstring Duration(int64_t seconds) {
-    if (seconds < 60) return std::to_wstring(seconds) + L" 秒";
-    if (seconds < 3600) return std::to_wstring(seconds / 60) + L" 分 " + std::to_wstring(seconds % 60) + L" 秒";
-    return std::to_wstring(seconds / 3600) + L" 小时 " + std::to_wstring(seconds % 3600 / 60) + L" 分";
+// The pattern of the wording filled in, or its built-in counterpart when the wording's
+// is not sound.
+std::wstring Worded(std::wstring_view DetailWording::*pattern, const DetailWording& wording,
+                    std::initializer_list<std::wstring_view> values) {
+    if (auto text = Localisation::FillPlaceholders(wording.*pattern, values)) return std::move(*text);
+    return Localisation::FillPlaceholders(DetailWording{}.*pattern, values).value_or(L"");
+}
+
+std::wstring Duration(int64_t seconds, const DetailWording& wording) {
+    if (seconds < 60) return Worded(&DetailWording::seconds, wording, {std::to_wstring(seconds)});
+    if (seconds < 3600) {
+        return Worded(&DetailWording::minutesSeconds, wording,
+                      {std::to_wstring(seconds / 60), std::to_wstring(seconds % 60)});
+    }
+    return Worded(&DetailWording::hoursMinutes, wording,
+                  {std::to_wstring(seconds / 3600), std::to_wstring(seconds % 3600 / 60)});
 }
 
 bool ParseCount(std::wstring_view digits, int64_t& value) {
@@ -98,13 +112,15 @@ DownloadReading DownloadMeter::Read(uint64_t nowMs) const {
     return reading;
 }
 
-std::wstring DetailText(const DownloadReading& reading) {
-    if (reading.waiting) return L"等待网络…";
+std::wstring DetailText(const DownloadReading& reading, const DetailWording& wording) {
+    if (reading.waiting) return std::wstring(wording.waiting.empty() ? DetailWording{}.waiting : wording.waiting);
     if (reading.counts.received <= 0 && reading.counts.total <= 0) return L"";
     std::wstring text = Size(static_cast<double>(reading.counts.received));
     if (reading.counts.total > 0) text += L" / " + Size(static_cast<double>(reading.counts.total));
     if (reading.bytesPerSecond) text += kSeparator + Size(*reading.bytesPerSecond) + L"/s";
-    if (reading.secondsLeft) text += std::wstring(kSeparator) + L"剩余 " + Duration(*reading.secondsLeft);
+    if (reading.secondsLeft) {
+        text += kSeparator + Worded(&DetailWording::timeLeft, wording, {Duration(*reading.secondsLeft, wording)});
+    }
     return text;
 }
 

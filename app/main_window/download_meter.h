@@ -51,7 +51,18 @@ private:
     std::deque<Sample> samples_;  // the last kSpeedWindowMs and one before
 };
 
+// The words of the line in the chosen language; the built-in ones are Chinese. The
+// patterns take their numbers through "{0}" and "{1}" (see FillPlaceholders); one that
+// is not sound (a language file is skin data) gives way to its Chinese counterpart.
+struct DetailWording {
+    std::wstring_view waiting = L"等待网络…";
+    std::wstring_view timeLeft = L"剩余 {0}";               // {0}: the duration below
+    std::wstring_view seconds = L"{0} 秒";                  // under a minute
+    std::wstring_view minutesSeconds = L"{0} 分 {1} 秒";    // under an hour
+    std::wstring_view hoursMinutes = L"{0} 小时 {1} 分";
+};
+
 // "48.2 MB / 256 MB · 12.3 MB/s · 剩余 17 秒", the parts that were measured, or "等待网络…".
-std::wstring DetailText(const DownloadReading& reading);
+std::wstring DetailText(const DownloadReading& reading, const DetailWording& wording = {});
 
 }  // namespace InstallProgress

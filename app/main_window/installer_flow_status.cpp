@@ -88,8 +88,16 @@ void InstallerFlow::StartDownloadDetail() {
 
 void InstallerFlow::ShowDownloadDetail() {
     if (!downloadMeter_.Started() || !screen_.HasControl(kDetailLabel)) return;
+    using Localisation::Text;
+    using Localisation::TextId;
     const InstallProgress::DownloadReading reading = downloadMeter_.Read(screen_.NowMs());
-    screen_.SetText(kDetailLabel, InstallProgress::DetailText(reading));
+    const std::wstring waiting = Text(TextId::WaitingForNetwork);
+    const std::wstring timeLeft = Text(TextId::TimeLeftPattern);
+    const std::wstring seconds = Text(TextId::SecondsPattern);
+    const std::wstring minutesSeconds = Text(TextId::MinutesSecondsPattern);
+    const std::wstring hoursMinutes = Text(TextId::HoursMinutesPattern);
+    screen_.SetText(kDetailLabel,
+                    InstallProgress::DetailText(reading, {waiting, timeLeft, seconds, minutesSeconds, hoursMinutes}));
     // A spinning animation over a transfer that stands still would claim progress.
     if (reading.waiting != animationPaused_) {
         animationPaused_ = reading.waiting;

@@ -1,5 +1,6 @@
 #include "app/main_window/prompts.h"
 
+#include "app/localisation/placeholder_text.h"
 #include "app/localisation/ui_texts.h"
 
 namespace Prompts {
@@ -22,7 +23,11 @@ Prompt NotAWebAddress() { return Notice(L"MessageBox2Wnd.xml", Text(TextId::NotA
 
 Prompt DownloadFailed(const std::wstring& proxyRefusal) {
     if (proxyRefusal.empty()) return {L"NetworkTipWnd.xml", std::nullopt, std::nullopt};
-    return {L"NetworkTipWnd.xml", proxyRefusal + L"，请检查代理设置后重试", std::nullopt};
+    // The proxy's answer stays whole: a pattern of the language file that would drop it
+    // gives way to the built-in one.
+    std::optional<std::wstring> text = Localisation::FillPlaceholders(Text(TextId::ProxyRefusedPattern), {proxyRefusal});
+    if (!text) text = Localisation::FillPlaceholders(Localisation::BuiltInText(TextId::ProxyRefusedPattern), {proxyRefusal});
+    return {L"NetworkTipWnd.xml", std::move(text), std::nullopt};
 }
 
 Prompt InstallFailed(const std::wstring& packageText) {

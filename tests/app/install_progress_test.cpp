@@ -199,6 +199,35 @@ TEST(DownloadMeterTest, DetailTextShowsOnlyWhatWasMeasured) {
     }
 }
 
+// The chosen language's words, with the numbers where that language puts them; a
+// pattern of the language file that would drop a number or show a stray placeholder
+// gives way to the Chinese one, and an empty waiting text to the Chinese one.
+TEST(DownloadMeterTest, DetailTextInTheChosenWording) {
+    using InstallProgress::DetailWording;
+    using InstallProgress::DownloadReading;
+    constexpr int64_t kMiB = 1024 * 1024;
+    const DetailWording korean{L"네트워크 대기 중…", L"{0} 남음", L"{0}초", L"{0}분 {1}초", L"{0}시간 {1}분"};
+    const DetailWording broken{L"", L"noch", L"{1} s", L"{0} min", L"{0} h {2} min"};
+    const DownloadReading seconds{{2 * kMiB, 10 * kMiB}, false, 1.0 * kMiB, 8};
+    const DownloadReading minutes{{kMiB, 3 * 1024 * kMiB}, false, 1.5 * kMiB, 2047};
+    const DownloadReading hours{{kMiB, 3 * 1024 * kMiB}, false, 100.0 * 1024, 31447};
+    const DownloadReading waiting{{kMiB, 10 * kMiB}, true, std::nullopt, std::nullopt};
+    struct Case { const char* name; const DetailWording& wording; const DownloadReading& reading; const wchar_t* text; };
+    const Case cases[] = {
+        {"seconds", korean, seconds, L"2 MB / 10 MB · 1 MB/s · 8초 남음"},
+        {"minutes", korean, minutes, L"1 MB / 3 GB · 1.5 MB/s · 34분 7초 남음"},
+        {"hours", korean, hours, L"1 MB / 3 GB · 100 KB/s · 8시간 44분 남음"},
+        {"waiting", korean, waiting, L"네트워크 대기 중…"},
+        {"unsound seconds", broken, seconds, L"2 MB / 10 MB · 1 MB/s · 剩余 8 秒"},
+        {"unsound minutes", broken, minutes, L"1 MB / 3 GB · 1.5 MB/s · 剩余 34 分 7 秒"},
+        {"unsound hours", broken, hours, L"1 MB / 3 GB · 100 KB/s · 剩余 8 小时 44 分"},
+        {"empty waiting", broken, waiting, L"等待网络…"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(InstallProgress::DetailText(c.reading, c.wording), c.text) << c.name;
+    }
+}
+
 // The speed is averaged over the last few seconds, a pause since the last bytes lowers
 // it, five seconds without a byte is waiting, and a download that starts over is
 // measured anew.

@@ -7,12 +7,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <limits>
 
+#include "app/localisation/language_list.h"
+#include "app/localisation/localisation.h"
 #include "app/main_window/installer_flow.h"
 #include "app/settings/installer_config.h"
 #include "pipeline/status_callback.h"
 #include "tests/app/recording_screen.h"
+#include "tests/support/host_programs.h"
 #include "tests/support/polling.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_processes.h"
@@ -42,6 +46,7 @@ protected:
         ::RegDeleteTreeW(HKEY_CURRENT_USER, Utils::kProductRegistryKey);
         g_InstallerConfig = saved;
         SkinUI::ClearMultiLanguageStrings();
+        SkinUI::SetResourcePath(L"");
     }
     void Start() {
         flow.InitWindow();
@@ -542,6 +547,62 @@ TEST_F(FlowTest, DownloadDetailLineTellsWhatWasMeasured) {
         EXPECT_EQ(screen.animating.contains(L"progressAnLb"), step.animating);
     }
     EXPECT_FALSE(screen.timers.contains(InstallerFlow::kDownloadDetailTimer)) << "the line is still refreshed";
+}
+
+// The detail line and the proxy advice follow the language chosen from the skin's
+// language file, with the numbers where each language puts them.
+TEST_F(FlowTest, DownloadDetailAndProxyAdviceInTheChosenLanguage) {
+    constexpr int64_t kMiB = 1024 * 1024;
+    const std::wstring refusal = L"代理服务器127.0.0.1:3128拒绝了请求，状态码=407";
+    struct Case {
+        const char* code;
+        const wchar_t* seconds;  // 8 s left
+        const wchar_t* minutes;  // 98 s
+        const wchar_t* hours;    // 10238 s
+        const wchar_t* waiting;
+        const wchar_t* proxyAdvice;  // after the proxy's answer
+    };
+    const Case cases[] = {
+        {"de-DE", L"noch 8 s", L"noch 1 min 38 s", L"noch 2 Std. 50 min", L"Warten auf das Netzwerk…",
+         L". Bitte überprüfen Sie die Proxyeinstellungen und versuchen Sie es erneut."},
+        {"ko-KR", L"8초 남음", L"1분 38초 남음", L"2시간 50분 남음", L"네트워크 대기 중…",
+         L". 프록시 설정을 확인한 후 다시 시도하세요."},
+        {"en-US", L"8 s left", L"1 min 38 s left", L"2 h 50 min left", L"Waiting for the network…",
+         L". Please check your proxy settings and try again."},
+        {"zh-CN", L"剩余 8 秒", L"剩余 1 分 38 秒", L"剩余 2 小时 50 分", L"等待网络…", L"，请检查代理设置后重试"},
+    };
+    SkinUI::SetResourcePath(TestSupport::WinePathOf(VANTOREL_SKIN_FOLDER));
+    SkinUI::SetArchive(L"", false);
+    Start();
+    screen.SelectPage(InstallerFlow::kProgressPage);
+    uint64_t now = 0;
+    // A download measured from its start: 1 MiB after a second, 2 MiB after two.
+    const auto detailAtTwoMiBOf = [&](int64_t totalMiB) {
+        Status(DL_CODE_START);
+        for (const int64_t received : {1, 2}) {
+            screen.nowMs = now += 1000;
+            Status(DL_CODE_PROGRESS, 0.1, DownloadProgressText(received * kMiB, totalMiB * kMiB));
+        }
+        return screen.texts[L"progressDetailLb"];
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const std::wstring code(c.code, c.code + std::strlen(c.code));
+        ASSERT_EQ(Localisation::kLanguageCodes[static_cast<size_t>(Localisation::ApplyLanguage(0, code))], c.code);
+        EXPECT_EQ(detailAtTwoMiBOf(10), std::wstring(L"2 MB / 10 MB · 1 MB/s · ") + c.seconds);
+        EXPECT_EQ(detailAtTwoMiBOf(100), std::wstring(L"2 MB / 100 MB · 1 MB/s · ") + c.minutes);
+        EXPECT_EQ(detailAtTwoMiBOf(10 * 1024), std::wstring(L"2 MB / 10 GB · 1 MB/s · ") + c.hours);
+        screen.nowMs = now += InstallProgress::DownloadMeter::kWaitingAfterMs;
+        flow.Notify(L"timer", L"winCtn", InstallerFlow::kDownloadDetailTimer);
+        EXPECT_EQ(screen.texts[L"progressDetailLb"], c.waiting);
+        EXPECT_EQ(Prompts::DownloadFailed(refusal).text, refusal + c.proxyAdvice);
+    }
+}
+
+// The proxy's answer is never lost to a language file whose advice has no place for it.
+TEST_F(FlowTest, ProxyAdviceWithoutAPlaceForTheAnswerIsNotUsed) {
+    SkinUI::SetMultiLanguageString(144, L"Bitte überprüfen Sie die Proxyeinstellungen.");
+    EXPECT_EQ(Prompts::DownloadFailed(L"代理服务器拒绝了请求").text, L"代理服务器拒绝了请求，请检查代理设置后重试");
 }
 
 TEST_F(FlowTest, SecondInstallNotificationDuringTheInstallIsIgnored) {

@@ -9,6 +9,7 @@
 #include "app/localisation/language_file.h"
 #include "app/localisation/language_list.h"
 #include "app/localisation/localisation.h"
+#include "app/localisation/placeholder_text.h"
 #include "app/settings/installer_config.h"
 #include "tests/support/test_files.h"
 #include "ui/core/multi_language.h"
@@ -73,6 +74,39 @@ TEST(LanguageFileTest, Documents) {
         Texts texts;
         for (const LanguageText& text : *read) texts.emplace_back(text.id, text.utf8);
         EXPECT_EQ(texts, *c.texts) << c.name;
+    }
+}
+
+// A language file is skin data: its patterns are filled only when every placeholder names
+// a value and every value is shown, so no number is dropped and no stray text shown.
+TEST(PlaceholderTextTest, SoundPatternsAreFilledOthersRefused) {
+    struct Case {
+        const char* name;
+        std::wstring pattern;
+        std::vector<std::wstring> values;
+        std::optional<std::wstring> text;
+    };
+    const Case cases[] = {
+        {"one value", L"剩余 {0}", {L"8 秒"}, L"剩余 8 秒"},
+        {"word order of the language", L"{0}분 {1}초", {L"34", L"7"}, L"34분 7초"},
+        {"values swapped", L"{1} / {0}", {L"a", L"b"}, L"b / a"},
+        {"a value twice", L"{0}-{0}", {L"x"}, L"x-x"},
+        {"a value that holds a placeholder is not filled again", L"{0} {1}", {L"{1}", L"b"}, L"{1} b"},
+        {"braces that are no placeholder kept", L"{x} {12} { } {0}{", {L"v"}, L"{x} {12} { } v{"},
+        {"nothing to fill", L"plain", {}, L"plain"},
+        {"a placeholder without its value", L"{0} {1}", {L"a"}, std::nullopt},
+        {"a value left out", L"{0} min", {L"3", L"7"}, std::nullopt},
+        {"no placeholder at all", L"noch", {L"8 s"}, std::nullopt},
+        {"empty pattern", L"", {L"8 s"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::optional<std::wstring> text;
+        switch (c.values.size()) {
+        case 0: text = FillPlaceholders(c.pattern, {}); break;
+        case 1: text = FillPlaceholders(c.pattern, {c.values[0]}); break;
+        default: text = FillPlaceholders(c.pattern, {c.values[0], c.values[1]}); break;
+        }
+        EXPECT_EQ(text, c.text) << c.name;
     }
 }
 
