@@ -41,18 +41,6 @@ HMODULE LoadThroughTheHook(const char* name) {
     return reinterpret_cast<HMODULE>(__pfnDliNotifyHook2(dliNotePreLoadLibrary, &info));
 }
 
-// Makes a folder the current one for a test's duration.
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const fs::path& folder) : previous_(fs::current_path()) { fs::current_path(folder); }
-    ~CurrentFolder() { fs::current_path(previous_); }
-    CurrentFolder(const CurrentFolder&) = delete;
-    CurrentFolder& operator=(const CurrentFolder&) = delete;
-
-private:
-    fs::path previous_;
-};
-
 TEST(DelayLoadHook, TakesDllsFromTheSystemFolderOnly) {
     App::LoadDelayedDllsFromSystemFolderOnly();
     ASSERT_NE(__pfnDliNotifyHook2, nullptr);
@@ -62,7 +50,7 @@ TEST(DelayLoadHook, TakesDllsFromTheSystemFolderOnly) {
     const TestSupport::TempFolder planted;
     fs::copy_file(SystemFolder() / L"wtsapi32.dll", planted.Path() / L"wtsapi32.dll");
     fs::copy_file(SystemFolder() / L"wtsapi32.dll", planted.Path() / L"vantorel_planted.dll");
-    const CurrentFolder inPlantedFolder(planted.Path());
+    const TestSupport::CurrentFolder inPlantedFolder(planted.Path());
 
     EXPECT_EQ(LoadThroughTheHook("vantorel_planted.dll"), nullptr) << "a DLL found only outside the system folder";
 

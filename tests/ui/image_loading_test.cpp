@@ -25,18 +25,6 @@ std::string Narrow(const std::wstring& text) {
     return std::string(text.begin(), text.end());
 }
 
-// Makes a folder the current one for a test's duration.
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const fs::path& folder) : previous_(fs::current_path()) { fs::current_path(folder); }
-    ~CurrentFolder() { fs::current_path(previous_); }
-    CurrentFolder(const CurrentFolder&) = delete;
-    CurrentFolder& operator=(const CurrentFolder&) = delete;
-
-private:
-    fs::path previous_;
-};
-
 class SkinSettingsOnly : public SkinTest::SkinSettingsTest {};
 
 TEST(ImagePixels, PremultipliesWithIntegerDivisionAndAppliesTheMask) {
@@ -168,7 +156,7 @@ TEST_F(ImageLoadingTest, PicturesComeFromTheSkinOnly) {
     const fs::path plantedPicture = planted.Path() / L"res" / L"mainWnd" / L"installPrg3.png";
     fs::create_directories(plantedPicture.parent_path());
     fs::copy_file(SkinTest::FixtureFolder() / L"skin/res/mainWnd/bg1.png", plantedPicture);
-    const CurrentFolder inPlantedFolder(planted.Path());
+    const TestSupport::CurrentFolder inPlantedFolder(planted.Path());
 
     const struct {
         const char* what;
@@ -192,7 +180,7 @@ TEST_F(SkinSettingsOnly, AFolderSkinWithoutAFolderReadsNothing) {
     const TestSupport::TempFolder planted;
     fs::create_directories(planted.Path() / L"res");
     fs::copy_file(SkinTest::FixtureFolder() / L"skin/res/mainWnd/bg1.png", planted.Path() / L"res" / L"bg1.png");
-    const CurrentFolder inPlantedFolder(planted.Path());
+    const TestSupport::CurrentFolder inPlantedFolder(planted.Path());
     SkinUI::SetArchive(L"", false);
     SkinUI::SetResourcePath(L"");
     EXPECT_FALSE(SkinUI::ReadSkinFile(L"res\\bg1.png").ok);
