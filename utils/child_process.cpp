@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "utils/exception.h"
+#include "utils/process_creation.h"
 
 namespace Utils {
 namespace {
@@ -36,8 +37,7 @@ void ChildProcess::Launch(const std::wstring& commandLine) {
     KeepInParentOnly(input_.WriteEnd());
 
     PROCESS_INFORMATION created = {};
-    if (!::CreateProcessW(nullptr, commandLine_, nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                          &startup, &created)) {
+    if (!CreateProcessRetryingEarlyDeath(commandLine_, true, 0, startup, created)) {
         throw Exception("CreateProcessW", ::GetLastError());
     }
     process_.Reset(created.hProcess);

@@ -2,6 +2,8 @@
 
 #include <tlhelp32.h>
 
+#include "utils/process_creation.h"
+
 namespace TestSupport {
 
 std::optional<StartedProcess> StartProcess(const std::wstring& commandLine) {
@@ -9,8 +11,7 @@ std::optional<StartedProcess> StartProcess(const std::wstring& commandLine) {
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION created = {};
-    if (!::CreateProcessW(nullptr, mutableCommandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                          nullptr, &startup, &created)) {
+    if (!Utils::CreateProcessRetryingEarlyDeath(mutableCommandLine.data(), false, 0, startup, created)) {
         return std::nullopt;
     }
     Utils::KernelHandle thread(created.hThread);
