@@ -98,6 +98,7 @@ std::vector<const Tools::AccessibleNode*> ElementsNamed(const std::vector<Tools:
 // the complaint that goes with a failure.
 struct Look {
     int code = kDone;
+    HWND window = nullptr;
     std::vector<Tools::AccessibleNode> nodes;
     const Tools::AccessibleNode* element = nullptr;
     std::wstring complaint;
@@ -111,6 +112,7 @@ Look LookAt(const std::wstring& className, const Options& options, const std::ws
         look.complaint = L"no visible window of class " + className;
         return look;
     }
+    look.window = window;
     // A window shown a moment ago may not have laid out yet: its pending paint does that.
     ::UpdateWindow(window);
     look.nodes = Tools::ReadAccessibleTree(window);
@@ -129,6 +131,37 @@ Look LookAt(const std::wstring& className, const Options& options, const std::ws
     look.complaint = matches.empty() ? L"no element named \"" + *name + L"\""
                                      : std::to_wstring(matches.size()) + L" elements are named \"" + *name + L"\"";
     return look;
+}
+
+// A call that broke off because the window's process went away.
+bool ConnectionLost(HRESULT hr) {
+    switch (hr) {
+    case HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE):
+    case HRESULT_FROM_WIN32(RPC_S_CALL_FAILED):
+    case HRESULT_FROM_WIN32(RPC_S_CALL_FAILED_DNE):
+    case RPC_E_DISCONNECTED:
+    case RPC_E_SERVER_DIED:
+    case RPC_E_SERVER_DIED_DNE:
+    case CO_E_OBJNOTCONNECTED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A press that closes the window (a close button, "yes" to quitting) can end its process
+// before the answer to the press is on its way back, and the call then fails as a lost
+// connection although the press was delivered and done. Such a press counts when the
+// window is gone soon after.
+bool PressEndedTheWindow(HRESULT hr, HWND window) {
+    if (!ConnectionLost(hr)) return false;
+    const ULONGLONG end = ::GetTickCount64() + 10000;
+    while (::IsWindow(window)) {
+        if (::GetTickCount64() >= end) return false;
+        ::Sleep(kPollMs);
+    }
+    Complain(L"the window closed before it answered the press");
+    return true;
 }
 
 // Looks again until the window (and the element) shows or the wait is over: one process
@@ -192,7 +225,7 @@ int Run(std::vector<std::wstring> args) {
         return kDone;
     }
     const HRESULT hr = command == L"press" ? Tools::DoDefaultAction(*node) : Tools::SetValue(*node, args[3]);
-    if (FAILED(hr)) {
+    if (FAILED(hr) && !(command == L"press" && PressEndedTheWindow(hr, look.window))) {
         wchar_t code[16];
         std::swprintf(code, 16, L"0x%08lX", static_cast<unsigned long>(hr));
         Complain(L"\"" + args[2] + L"\" refused " + (command == L"press" ? L"its action" : L"the value") + L" (" +
