@@ -10,6 +10,7 @@
 #include "utils/code_page.h"
 #include "utils/debug_log.h"
 #include "utils/proxy_choice.h"
+#include "utils/proxy_refusal_text.h"
 #include "utils/winhttp_proxy.h"
 
 namespace Utils {
@@ -167,8 +168,7 @@ CURLcode PerformAlongRoute(CURL* handle, HostProxyRoute& host, std::wstring* ref
             Announce("proxy for " + host.origin + ": " + candidate.Name() + " refused the request with " +
                      std::to_string(status));
             if (refusal) {
-                *refusal = L"代理服务器" + MultiByteToWide(candidate.Name(), kUtf8CodePage) + L"拒绝了请求，状态码=" +
-                           std::to_wstring(status);
+                *refusal = DescribeProxyRefusal({MultiByteToWide(candidate.Name(), kUtf8CodePage), status});
             }
         }
         return result;

@@ -1,5 +1,6 @@
 #include "app/localisation/ui_texts.h"
 
+#include "app/localisation/placeholder_text.h"
 #include "ui/core/multi_language.h"
 
 namespace Localisation {
@@ -29,6 +30,7 @@ constexpr BuiltInWording kBuiltIn[] = {
     {TextId::MinutesSecondsPattern, L"{0} 分 {1} 秒"},
     {TextId::HoursMinutesPattern, L"{0} 小时 {1} 分"},
     {TextId::ProxyRefusedPattern, L"{0}，请检查代理设置后重试"},
+    {TextId::ProxyRefusedBy, L"代理服务器{0}拒绝了请求，状态码={1}"},
 };
 
 }  // namespace
@@ -43,6 +45,11 @@ std::wstring BuiltInText(TextId id) {
         if (builtIn.id == id) return builtIn.text;
     }
     return L"";
+}
+
+std::wstring FilledText(TextId id, std::initializer_list<std::wstring_view> values) {
+    if (auto text = FillPlaceholders(Text(id), values)) return std::move(*text);
+    return FillPlaceholders(BuiltInText(id), values).value_or(L"");
 }
 
 }  // namespace Localisation

@@ -4,7 +4,9 @@
 // code's own texts come through Text, which falls back to the built-in Chinese wording
 // when the skin gives none (a skin without "language.json" still says something).
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace Localisation {
 
@@ -29,10 +31,14 @@ enum class TextId : int32_t {
     HoursMinutesPattern = 143,   // {0} hours {1} minutes
     // The network prompt after a proxy refused: {0} is what the proxy answered.
     ProxyRefusedPattern = 144,
+    ProxyRefusedBy = 145,  // {0}: the proxy's "host:port", {1}: its status code
 };
 
 std::wstring Text(TextId id);
 // The built-in Chinese wording alone, for a skin text that is there but unusable.
 std::wstring BuiltInText(TextId id);
+// A pattern's text with the values in their places: the skin's wording, or the built-in
+// one where the skin's would drop a value.
+std::wstring FilledText(TextId id, std::initializer_list<std::wstring_view> values);
 
 }  // namespace Localisation

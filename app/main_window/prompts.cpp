@@ -1,11 +1,12 @@
 #include "app/main_window/prompts.h"
 
-#include "app/localisation/placeholder_text.h"
 #include "app/localisation/ui_texts.h"
+#include "utils/proxy_refusal_text.h"
 
 namespace Prompts {
 namespace {
 
+using Localisation::FilledText;
 using Localisation::Text;
 using Localisation::TextId;
 
@@ -23,11 +24,12 @@ Prompt NotAWebAddress() { return Notice(L"MessageBox2Wnd.xml", Text(TextId::NotA
 
 Prompt DownloadFailed(const std::wstring& proxyRefusal) {
     if (proxyRefusal.empty()) return {L"NetworkTipWnd.xml", std::nullopt, std::nullopt};
-    // The proxy's answer stays whole: a pattern of the language file that would drop it
-    // gives way to the built-in one.
-    std::optional<std::wstring> text = Localisation::FillPlaceholders(Text(TextId::ProxyRefusedPattern), {proxyRefusal});
-    if (!text) text = Localisation::FillPlaceholders(Localisation::BuiltInText(TextId::ProxyRefusedPattern), {proxyRefusal});
-    return {L"NetworkTipWnd.xml", std::move(text), std::nullopt};
+    // The refusal comes as the usage report words it; the prompt says it in the user's
+    // language, or passes on a text it cannot read as it stands.
+    const auto refusal = Utils::ReadProxyRefusal(proxyRefusal);
+    const std::wstring said =
+        refusal ? FilledText(TextId::ProxyRefusedBy, {refusal->proxy, std::to_wstring(refusal->status)}) : proxyRefusal;
+    return {L"NetworkTipWnd.xml", FilledText(TextId::ProxyRefusedPattern, {said}), std::nullopt};
 }
 
 Prompt InstallFailed(const std::wstring& packageText) {

@@ -560,16 +560,18 @@ TEST_F(FlowTest, DownloadDetailAndProxyAdviceInTheChosenLanguage) {
         const wchar_t* minutes;  // 98 s
         const wchar_t* hours;    // 10238 s
         const wchar_t* waiting;
-        const wchar_t* proxyAdvice;  // after the proxy's answer
+        const wchar_t* proxyRefused;  // the refusal below, in the language
+        const wchar_t* proxyAdvice;   // after it
     };
     const Case cases[] = {
         {"de-DE", L"noch 8 s", L"noch 1 min 38 s", L"noch 2 Std. 50 min", L"Warten auf das Netzwerk…",
-         L". Bitte überprüfen Sie die Proxyeinstellungen und versuchen Sie es erneut."},
+         L"Der Proxyserver 127.0.0.1:3128 hat die Anfrage abgelehnt (Status 407)", L". Bitte überprüfen Sie die Proxyeinstellungen und versuchen Sie es erneut."},
         {"ko-KR", L"8초 남음", L"1분 38초 남음", L"2시간 50분 남음", L"네트워크 대기 중…",
-         L". 프록시 설정을 확인한 후 다시 시도하세요."},
+         L"프록시 서버 127.0.0.1:3128에서 요청을 거부했습니다(상태 407)", L". 프록시 설정을 확인한 후 다시 시도하세요."},
         {"en-US", L"8 s left", L"1 min 38 s left", L"2 h 50 min left", L"Waiting for the network…",
-         L". Please check your proxy settings and try again."},
-        {"zh-CN", L"剩余 8 秒", L"剩余 1 分 38 秒", L"剩余 2 小时 50 分", L"等待网络…", L"，请检查代理设置后重试"},
+         L"The proxy server 127.0.0.1:3128 refused the request (status 407)", L". Please check your proxy settings and try again."},
+        {"zh-CN", L"剩余 8 秒", L"剩余 1 分 38 秒", L"剩余 2 小时 50 分", L"等待网络…",
+         L"代理服务器127.0.0.1:3128拒绝了请求，状态码=407", L"，请检查代理设置后重试"},
     };
     SkinUI::SetResourcePath(TestSupport::WinePathOf(VANTOREL_SKIN_FOLDER));
     SkinUI::SetArchive(L"", false);
@@ -595,7 +597,7 @@ TEST_F(FlowTest, DownloadDetailAndProxyAdviceInTheChosenLanguage) {
         screen.nowMs = now += InstallProgress::DownloadMeter::kWaitingAfterMs;
         flow.Notify(L"timer", L"winCtn", InstallerFlow::kDownloadDetailTimer);
         EXPECT_EQ(screen.texts[L"progressDetailLb"], c.waiting);
-        EXPECT_EQ(Prompts::DownloadFailed(refusal).text, refusal + c.proxyAdvice);
+        EXPECT_EQ(Prompts::DownloadFailed(refusal).text, std::wstring(c.proxyRefused) + c.proxyAdvice);
     }
 }
 
@@ -603,6 +605,22 @@ TEST_F(FlowTest, DownloadDetailAndProxyAdviceInTheChosenLanguage) {
 TEST_F(FlowTest, ProxyAdviceWithoutAPlaceForTheAnswerIsNotUsed) {
     SkinUI::SetMultiLanguageString(144, L"Bitte überprüfen Sie die Proxyeinstellungen.");
     EXPECT_EQ(Prompts::DownloadFailed(L"代理服务器拒绝了请求").text, L"代理服务器拒绝了请求，请检查代理设置后重试");
+}
+
+// The refusal reaches the prompt as the usage report words it (Chinese); the prompt says
+// it in the user's language, with the proxy and its status kept, and passes on a text it
+// cannot read.
+TEST_F(FlowTest, TheProxysRefusalIsSaidInTheUsersLanguage) {
+    SkinUI::SetMultiLanguageString(144, L"{0}. Bitte überprüfen Sie die Proxyeinstellungen.");
+    SkinUI::SetMultiLanguageString(145, L"Der Proxyserver {0} hat die Anfrage abgelehnt (Status {1})");
+    EXPECT_EQ(Prompts::DownloadFailed(L"代理服务器127.0.0.1:3128拒绝了请求，状态码=407").text,
+              L"Der Proxyserver 127.0.0.1:3128 hat die Anfrage abgelehnt (Status 407). Bitte überprüfen Sie die "
+              L"Proxyeinstellungen.");
+    EXPECT_EQ(Prompts::DownloadFailed(L"proxy said no").text, L"proxy said no. Bitte überprüfen Sie die Proxyeinstellungen.");
+    // A wording that drops the status gives way to the built-in one.
+    SkinUI::SetMultiLanguageString(145, L"Der Proxyserver {0} hat die Anfrage abgelehnt");
+    EXPECT_EQ(Prompts::DownloadFailed(L"代理服务器127.0.0.1:3128拒绝了请求，状态码=407").text,
+              L"代理服务器127.0.0.1:3128拒绝了请求，状态码=407. Bitte überprüfen Sie die Proxyeinstellungen.");
 }
 
 TEST_F(FlowTest, SecondInstallNotificationDuringTheInstallIsIgnored) {

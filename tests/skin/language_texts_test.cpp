@@ -33,7 +33,7 @@ TEST_P(ShippedLanguage, PatternsHaveAPlaceForEveryValue) {
     struct Case { TextId id; int values; };
     const Case cases[] = {
         {TextId::TimeLeftPattern, 1},      {TextId::SecondsPattern, 1},      {TextId::MinutesSecondsPattern, 2},
-        {TextId::HoursMinutesPattern, 2},  {TextId::ProxyRefusedPattern, 1},
+        {TextId::HoursMinutesPattern, 2},  {TextId::ProxyRefusedPattern, 1},      {TextId::ProxyRefusedBy, 2},
     };
     for (const Case& c : cases) {
         const std::wstring pattern = Shipped(c.id);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "utils/proxy_choice.h"
+#include "utils/proxy_refusal_text.h"
 
 namespace {
 
@@ -195,5 +196,21 @@ const RouteRow kRouteRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Settings, ProxyRouteChoice, testing::ValuesIn(kRouteRows),
                          [](const testing::TestParamInfo<RouteRow>& info) { return std::string(info.param.name); });
+
+// The refusal sentence is written in one place and read back by the window: every
+// sentence written reads back whole, and nothing else reads as one.
+TEST(ProxyRefusalText, WrittenSentencesReadBackAndOthersDoNot) {
+    for (const Utils::ProxyRefusal& refusal : {Utils::ProxyRefusal{L"127.0.0.1:3128", 407},
+                                              Utils::ProxyRefusal{L"[::1]:8080", 502},
+                                              Utils::ProxyRefusal{L"代理.example.com:80", 403}}) {
+        EXPECT_EQ(Utils::ReadProxyRefusal(Utils::DescribeProxyRefusal(refusal)), refusal)
+            << Utils::DescribeProxyRefusal(refusal);
+    }
+    for (const wchar_t* other : {L"", L"代理服务器拒绝了请求", L"代理服务器拒绝了请求，状态码=407",
+                                 L"代理服务器a:1拒绝了请求，状态码=", L"代理服务器a:1拒绝了请求，状态码=40x",
+                                 L"代理服务器a:1拒绝了请求，状态码=4070", L"LibCurl；代理服务器a:1拒绝了请求，状态码=407"}) {
+        EXPECT_EQ(Utils::ReadProxyRefusal(other), std::nullopt) << other;
+    }
+}
 
 }  // namespace
