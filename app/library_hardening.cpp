@@ -1,6 +1,7 @@
 #include "app/library_hardening.h"
 
 #include "app/delay_load_hook.h"
+#include "utils/library_search.h"
 
 #include <windows.h>
 
@@ -9,12 +10,9 @@ namespace App {
 void HardenLibraryLoading() {
     LoadDelayedDllsFromSystemFolderOnly();
 
-    // Absent before Windows 7 with KB2533623; those systems only get the steps below.
-    using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
-    auto setDefaultDllDirectories = reinterpret_cast<SetDefaultDllDirectoriesFn>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"),
-                                                 "SetDefaultDllDirectories")));
-    if (setDefaultDllDirectories) setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    // Older systems keep their search order; the networking libraries are then preloaded
+    // by full path at the first transfer (Utils::PrepareNetworking).
+    Utils::ConfineLibrarySearchToSystemFolder();
 
     ::SetDllDirectoryW(L"");
 }

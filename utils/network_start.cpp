@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 
+#include "utils/library_search.h"
+
 namespace Utils {
 namespace {
 
@@ -14,8 +16,12 @@ std::once_flag g_prepared;
 std::atomic<bool> g_curlReady{false};
 
 // Planted copies beside the installer (usually Downloads) must never be the ones loaded:
-// these are loaded from the system folder, by full path, before anything looks for them.
+// where the search could not be confined to the system folder, these are loaded from
+// there by full path before anything looks for them. Where it is confined, a late lookup
+// cannot reach beside the program, and preloading would only cost memory (some of them,
+// d3d8 and ieframe, pull in large libraries of their own).
 void PreloadNetworkingLibraries() {
+    if (IsLibrarySearchConfined()) return;
     wchar_t systemFolder[MAX_PATH] = {};
     const UINT length = ::GetSystemDirectoryW(systemFolder, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return;

@@ -2,9 +2,10 @@
 
 namespace Utils {
 
-// What the first HTTP transfer needs and the welcome page does not: the libraries
-// Windows looks up late while networking, preloaded from the system folder by full path,
-// and libcurl's global set-up (Winsock, Schannel). Done once, by whichever transfer
+// What the first HTTP transfer needs and the welcome page does not: libcurl's global
+// set-up (Winsock, Schannel) and, where the DLL search is not confined to the system
+// folder (Utils::ConfineLibrarySearchToSystemFolder), the libraries Windows looks up late
+// while networking, preloaded from there by full path. Done once, by whichever transfer
 // comes first (the download, or an analytics upload), so the window is not kept
 // waiting for them at start-up. Safe from any thread; true when libcurl is ready.
 bool PrepareNetworking();

@@ -9,6 +9,7 @@
 #include <cwctype>
 #include <string>
 
+#include "utils/library_search.h"
 #include "utils/network_start.h"
 
 namespace {
@@ -26,7 +27,10 @@ std::wstring LoadedPath(const wchar_t* name) {
     return Lower(std::wstring(path, length));
 }
 
+// This test program never confines its DLL search (as a system without
+// SetDefaultDllDirectories cannot), so the set-up must preload.
 TEST(PrepareNetworking, LoadsTheLateLibrariesFromTheSystemFolderAndReadiesLibcurl) {
+    ASSERT_FALSE(Utils::IsLibrarySearchConfined());
     // The ones this Wine provides; ws2help.dll is absent here and must simply be skipped.
     const wchar_t* const kLate[] = {L"ieframe.dll", L"version.dll", L"sxs.dll", L"dwmapi.dll",
                                     L"msimg32.dll", L"d3d8.dll",    L"ws2_32.dll", L"windowscodecs.dll"};
