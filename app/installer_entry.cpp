@@ -1,7 +1,5 @@
 #include "app/installer_entry.h"
 
-#include <curl/curl.h>
-
 #include <memory>
 
 #include "app/crash_filter.h"
@@ -14,6 +12,7 @@
 #include "ui/layouts/layout_classes.h"
 #include "ui/windows/wnd_shadow.h"
 #include "utils/named_mutex.h"
+#include "utils/network_start.h"
 
 namespace App {
 
@@ -21,11 +20,8 @@ int RunInstaller(HINSTANCE instance) {
     InstallCrashFilter();
     HardenLibraryLoading();
 
-    if (::curl_global_init(CURL_GLOBAL_ALL) != CURLE_OK) {
-        g_InstallerConfig.CurlReady = false;
-        // Comes before UsageInit, so it is dropped; the call documents the event.
-        Reports::UsageTrackTask(L"libcurl初始化失败", 0.0f, L"", {{L"AB", L"IN"}});
-    }
+    // libcurl's global set-up waits for the first transfer (Utils::PrepareNetworking):
+    // the welcome page needs no network, and the window appears sooner without it.
 
     Utils::NamedMutex singleInstance(L"Installer_Vantorel");
     singleInstance.Acquire();
@@ -50,7 +46,7 @@ int RunInstaller(HINSTANCE instance) {
     }
 
     if (g_InstallerConfig.IsEnableAppUsage) Reports::UsageRelease();
-    ::curl_global_cleanup();
+    Utils::EndNetworking();
     mainWindow.reset();
     singleInstance.Release();
     return 0;

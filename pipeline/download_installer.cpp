@@ -2,6 +2,7 @@
 
 #include <tlhelp32.h>
 
+#include "app/reports/usage_reports.h"
 #include "app/settings/installer_config.h"
 #include "pipeline/downloader.h"
 #include "pipeline/installer.h"
@@ -11,6 +12,7 @@
 #include "pipeline/uninstaller_copy.h"
 #include "utils/debug_log.h"
 #include "utils/folders.h"
+#include "utils/network_start.h"
 #include "utils/unique_handle.h"
 
 // Every reaction is logged as the name of the code it reacts to.
@@ -92,6 +94,7 @@ void CDownloadInstaller::Start() {
         return;
     }
     packagePath_ = GetPackagePath();
+    PrepareTransfers();
     UTILS_LOG(L"CDownloadInstaller::Start", __LINE__, L"DL_TYPE=%d\r\n", g_InstallerConfig.DownloadType);
 
     if (!downloader_) {
@@ -122,6 +125,13 @@ void CDownloadInstaller::Start() {
         return;
     }
     StartRemoval();
+}
+
+void CDownloadInstaller::PrepareTransfers() {
+    // Reported once: a retry finds libcurl as the first attempt left it.
+    if (Utils::PrepareNetworking() || !g_InstallerConfig.CurlReady) return;
+    g_InstallerConfig.CurlReady = false;
+    Reports::UsageTrackTask(L"libcurl初始化失败", 0.0f, L"", {{L"AB", L"IN"}});
 }
 
 void CDownloadInstaller::StartRemoval() {

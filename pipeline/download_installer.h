@@ -50,6 +50,9 @@ private:
     void OnDownloadStatus(int32_t code, double value, const wchar_t* text);
     void OnRemovalStatus(int32_t code, double value, const wchar_t* text);
     void OnInstallStatus(int32_t code, double value, const wchar_t* text);
+    // libcurl and the networking libraries, at the first attempt: the process does
+    // not set them up before a download is asked for.
+    void PrepareTransfers();
     void StartRemoval();
     // Starts the downloader from a helper thread of its own, after `before` has run
     // there: the codes that start it arrive on a stage's worker, which must not wait

@@ -6,6 +6,7 @@
 
 #include "analytics/sdk/diagnostics.h"
 #include "utils/code_page.h"
+#include "utils/network_start.h"
 #include "utils/system_proxy.h"
 #include "utils/tls_trust.h"
 
@@ -25,7 +26,8 @@ size_t AppendToBody(char* data, size_t size, size_t count, void* body) {
 
 }  // namespace
 
-SdkHttpClient::SdkHttpClient() : handle_(curl_easy_init()) {
+// An upload may be the process's first transfer: libcurl's global set-up comes first.
+SdkHttpClient::SdkHttpClient() : handle_((Utils::PrepareNetworking(), curl_easy_init())) {
     if (!handle_) throw std::runtime_error("Couldn't initialize curl handle");
 }
 

@@ -6,6 +6,9 @@
 namespace {
 
 constexpr wchar_t kClassName[] = L"BareWnd";
+// Created first thing, as the installer takes its single-instance mutex: the watcher
+// sees both entry routines begin the same way.
+constexpr wchar_t kEntryMutexName[] = L"BareWindowBench_Entry";
 
 LRESULT CALLBACK BareWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -33,6 +36,7 @@ LRESULT CALLBACK BareWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+    const HANDLE entryMutex = ::CreateMutexW(nullptr, TRUE, kEntryMutexName);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
     windowClass.lpfnWndProc = BareWindowProc;
@@ -49,5 +53,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
     }
+    if (entryMutex != nullptr) ::CloseHandle(entryMutex);
     return static_cast<int>(message.wParam);
 }

@@ -1,12 +1,18 @@
 // Start-up watcher for bench/startup/run; not a test. Starts a window program and
 // reports, in seconds from just before CreateProcess:
-//   visible     its top-level window of CLASS is visible;
+//   started     CreateProcess has returned: Wine has made the process;
+//   entry       the program's named mutex MUTEX exists: its entry routine has begun
+//               (both programs create it among their first calls), so everything
+//               before is loading the executable and its imported DLLs;
+//   created     its top-level window of CLASS exists, shown or not;
+//   visible     that window is visible;
 //   painted     that window has no update region left: its first WM_PAINT is done;
 //   accessible  it then answers an accessibility client: its client object, with
 //               children unless NAME is "-" (a window without controls has none);
 //   tree        the client has read the whole tree and found a visible element NAME
 //               with a place on screen (for "-": the client object alone).
-// One line "visible A painted B accessible C tree D", then the program is ended. The
+// One line "started S entry E created C visible A painted B accessible C tree D", then
+// the program is ended. The
 // installer and the bare window go through exactly the same steps.
 #include <windows.h>
 #include <oleacc.h>
@@ -26,11 +32,12 @@ constexpr double kLimitSeconds = 120;
 struct WindowSearch {
     const std::wstring* className;
     DWORD processId;
+    bool visibleOnly;
     HWND found;
 };
 
-HWND VisibleWindowOf(DWORD processId, const std::wstring& className) {
-    WindowSearch search{&className, processId, nullptr};
+HWND WindowOf(DWORD processId, const std::wstring& className, bool visibleOnly) {
+    WindowSearch search{&className, processId, visibleOnly, nullptr};
     ::EnumWindows(
         [](HWND window, LPARAM data) -> BOOL {
             auto* s = reinterpret_cast<WindowSearch*>(data);
@@ -38,12 +45,23 @@ HWND VisibleWindowOf(DWORD processId, const std::wstring& className) {
             ::GetWindowThreadProcessId(window, &owner);
             wchar_t name[256] = {};
             ::GetClassNameW(window, name, 256);
-            if (owner != s->processId || *s->className != name || !::IsWindowVisible(window)) return TRUE;
+            if (owner != s->processId || *s->className != name || (s->visibleOnly && !::IsWindowVisible(window))) {
+                return TRUE;
+            }
             s->found = window;
             return FALSE;
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+// The handle is closed at once: held, it would keep the mutex alive past the program and
+// the next round of a single-instance program would find itself a second instance.
+bool MutexExists(const std::wstring& name) {
+    const HANDLE mutex = ::OpenMutexW(SYNCHRONIZE, FALSE, name.c_str());
+    if (mutex == nullptr) return false;
+    ::CloseHandle(mutex);
+    return true;
 }
 
 bool HasPainted(HWND window) { return ::IsWindowVisible(window) && !::GetUpdateRect(window, nullptr, FALSE); }
@@ -86,16 +104,22 @@ double WhenTrue(const Bench::WatchedProgram& program, DWORD pollMs, const std::f
     }
 }
 
-int Watch(const std::wstring& className, const std::wstring& name, const std::vector<std::wstring>& commandLine) {
+int Watch(const std::wstring& className, const std::wstring& name, const std::wstring& mutexName,
+          const std::vector<std::wstring>& commandLine) {
     Bench::WatchedProgram program(commandLine);
+    const double started = program.SecondsSinceStart();
     if (!program.Started()) {
         std::fwprintf(stderr, L"startup_watch: cannot start %ls (error %lu)\n", commandLine.front().c_str(),
                       ::GetLastError());
         return 1;
     }
     HWND window = nullptr;
-    const double visible = WhenTrue(program, 1, [&] {
-        return (window = VisibleWindowOf(program.ProcessId(), className)) != nullptr;
+    const double entry = WhenTrue(program, 1, [&] { return MutexExists(mutexName); });
+    const double created = entry < 0 ? -1 : WhenTrue(program, 1, [&] {
+        return WindowOf(program.ProcessId(), className, false) != nullptr;
+    });
+    const double visible = created < 0 ? -1 : WhenTrue(program, 1, [&] {
+        return (window = WindowOf(program.ProcessId(), className, true)) != nullptr;
     });
     const double painted = visible < 0 ? -1 : WhenTrue(program, 1, [&] { return HasPainted(window); });
     const double accessible =
@@ -109,19 +133,20 @@ int Watch(const std::wstring& className, const std::wstring& name, const std::ve
                       name == L"-" ? L"" : name.c_str());
         return 1;
     }
-    std::printf("visible %.4f painted %.4f accessible %.4f tree %.4f\n", visible, painted, accessible, tree);
+    std::printf("started %.4f entry %.4f created %.4f visible %.4f painted %.4f accessible %.4f tree %.4f\n",
+                started, entry, created, visible, painted, accessible, tree);
     return 0;
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc < 4) {
-        std::fwprintf(stderr, L"usage: startup_watch CLASS NAME|- PROGRAM [ARGUMENTS...]\n");
+    if (argc < 5) {
+        std::fwprintf(stderr, L"usage: startup_watch CLASS NAME|- MUTEX PROGRAM [ARGUMENTS...]\n");
         return 2;
     }
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    const int code = Watch(argv[1], argv[2], std::vector<std::wstring>(argv + 3, argv + argc));
+    const int code = Watch(argv[1], argv[2], argv[3], std::vector<std::wstring>(argv + 4, argv + argc));
     ::CoUninitialize();
     return code;
 }

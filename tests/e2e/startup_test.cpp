@@ -1,4 +1,4 @@
-// Start-up of the real installer: what it loads before anything else can plant a DLL.
+// Start-up of the real installer: what it loads before its welcome page shows.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -33,23 +34,24 @@ std::map<std::wstring, std::wstring> LoadedModules(DWORD processId) {
     return modules;
 }
 
-TEST(Startup, SystemLibrariesArePreloadedFromTheSystemFolder) {
-    auto installer = TestSupport::StartProcess(
-        TestSupport::Quoted((TestSupport::BinFolder() / L"VantorelInstaller.exe").wstring()));
+// What the welcome page does not need waits for the first transfer: the window comes up
+// without the networking libraries (their loading from the system folder is checked
+// where they are loaded, in utils_tests).
+TEST(Startup, TheWelcomePageComesUpWithoutTheNetworkingLibraries) {
+    TestSupport::TempFolder folder;
+    const std::filesystem::path program = folder.Path() / L"VantorelInstaller.exe";
+    std::filesystem::copy_file(TestSupport::BinFolder() / L"VantorelInstaller.exe", program);
+    // No usage reports: their upload would be a first transfer of its own.
+    folder.WriteFile(L"QuillmarkInstallerConfig.ini", "[Install]\r\nIsEnableAppUsage=false\r\nIsCheckNet=false\r\n");
+    auto installer = TestSupport::StartProcess(TestSupport::Quoted(program.wstring()));
     ASSERT_TRUE(installer);
     const HWND window = TestSupport::WaitForWindow(installer->processId, L"Vantorel", 20000);
     ASSERT_NE(window, nullptr);
 
-    wchar_t systemFolder[MAX_PATH] = {};
-    ::GetSystemDirectoryW(systemFolder, MAX_PATH);
     const auto modules = LoadedModules(installer->processId);
-    // The ones this Wine provides; ws2help.dll is absent here and must simply be skipped.
-    for (const wchar_t* name : {L"ieframe.dll", L"version.dll", L"sxs.dll", L"dwmapi.dll",
-                                L"msimg32.dll", L"d3d8.dll", L"ws2_32.dll", L"windowscodecs.dll"}) {
-        SCOPED_TRACE(testing::Message() << std::string(name, name + wcslen(name)));
-        const auto found = modules.find(name);
-        ASSERT_TRUE(found != modules.end()) << "not loaded";
-        EXPECT_EQ(found->second, Lower(std::wstring(systemFolder) + L"\\" + name));
+    ASSERT_TRUE(modules.contains(L"user32.dll")) << "the module list could not be read";
+    for (const wchar_t* name : {L"ieframe.dll", L"d3d8.dll", L"windowscodecs.dll"}) {
+        EXPECT_FALSE(modules.contains(name)) << std::string(name, name + wcslen(name)) << " loaded before a transfer";
     }
 
     ::PostMessageW(window, WM_CLOSE, 0, 0);

@@ -388,6 +388,24 @@ bool PumpUntil(const std::function<bool()>& done) {
     return true;
 }
 
+TEST_F(FrameTest, TheShadowWaitsForTheWindowsFirstPaint) {
+    // The shadow's picture costs tens of milliseconds: it must not hold back the window.
+    CSkinFrame frame(SourceFor(L"FrameWnd.xml"));
+    ASSERT_NE(frame.Create(nullptr, L"框架", WS_OVERLAPPEDWINDOW, 0), nullptr);
+    const HWND shadow = frame.GetShadow().GetShadowWindow();
+    ASSERT_NE(shadow, nullptr);
+    frame.ShowWindow();
+    EXPECT_TRUE(::GetUpdateRect(frame, nullptr, FALSE)) << "the window painted before any message was read";
+    EXPECT_FALSE(::IsWindowVisible(shadow)) << "the shadow came before the window's first paint";
+    bool framePaintedFirst = false;
+    EXPECT_TRUE(PumpUntil([&] {
+        framePaintedFirst = !::GetUpdateRect(frame, nullptr, FALSE);
+        return ::IsWindowVisible(shadow) != FALSE;
+    })) << "the shadow never showed";
+    EXPECT_TRUE(framePaintedFirst);
+    ::DestroyWindow(frame);
+}
+
 TEST_F(FrameTest, TheShadowDarkensAroundTheWindowAndFollowsIt) {
     // The window is 400 x 300 at (300, 250); the shadow reaches 5 pixels left and up and
     // 7 right and down of it.

@@ -35,10 +35,26 @@ void Forget(HWND frame) {
                   shadows.end());
 }
 
-LRESULT CALLBACK ShadowWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+// Set on the shadow window once its framework window has painted for the first time. A
+// timer rather than a posted message: timers come last, after input, paints and the
+// calls of an accessibility client, so the shadow is drawn when the window is idle.
+constexpr UINT_PTR kFramePaintedTimer = 1;
+
+}  // namespace
+
+LRESULT CALLBACK CWndShadow::ShadowWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
+    if (message == WM_TIMER && wParam == kFramePaintedTimer) {
+        ::KillTimer(hwnd, kFramePaintedTimer);
+        if (CWndShadow* shadow = ShadowOf(::GetWindow(hwnd, GW_OWNER)); shadow && shadow->shadowWindow_ == hwnd) {
+            shadow->OnFramePainted();
+        }
+        return 0;
+    }
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
 }
+
+namespace {
 
 // The window's outline, one span per row. A window without a region of its own is its
 // whole rectangle.
@@ -122,6 +138,9 @@ void CWndShadow::Create(HWND frameWindow) {
 
     const LONG_PTR style = ::GetWindowLongPtrW(frameWindow, GWL_STYLE);
     status_ = kEnabled;
+    // A window shown already has had its first paint, or has it queued before the
+    // shadow's own; only a hidden one makes the shadow wait.
+    framePainted_ = (style & WS_VISIBLE) != 0;
     if ((style & WS_VISIBLE) != 0) {
         if ((style & (WS_MAXIMIZE | WS_MINIMIZE)) != 0) {
             status_ |= kWindowVisible;
@@ -144,7 +163,36 @@ LRESULT CALLBACK CWndShadow::SubclassProc(HWND hwnd, UINT message, WPARAM wParam
         Forget(hwnd);
         shadow->frameWindow_ = nullptr;
     }
-    return ::CallWindowProcW(previous, hwnd, message, wParam, lParam);
+    const LRESULT result = ::CallWindowProcW(previous, hwnd, message, wParam, lParam);
+    // The window first, its shadow after: the shadow's picture takes tens of milliseconds
+    // that the first paint, and whoever waits for it, need not wait for.
+    if (message == WM_PAINT) {
+        if (CWndShadow* painted = ShadowOf(hwnd); painted && !painted->framePainted_ && painted->shadowWindow_) {
+            painted->framePainted_ = true;
+            ::SetTimer(painted->shadowWindow_, kFramePaintedTimer, USER_TIMER_MINIMUM, nullptr);
+        }
+    }
+    return result;
+}
+
+void CWndShadow::OnFramePainted() {
+    if ((status_ & kShadowVisible) == 0 || frameWindow_ == nullptr) return;
+    ::ShowWindow(shadowWindow_, SW_SHOWNA);
+    updatePending_ = false;
+    Update(frameWindow_);
+}
+
+void CWndShadow::ShowShadowWindow() {
+    // Before the window's first paint the shadow only notes that it is wanted.
+    if (framePainted_) ::ShowWindow(shadowWindow_, SW_SHOWNA);
+}
+
+void CWndShadow::Redraw(HWND frame) {
+    if (framePainted_) {
+        Update(frame);
+    } else {
+        updatePending_ = true;
+    }
 }
 
 void CWndShadow::OnFrameMessage(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -172,12 +220,12 @@ void CWndShadow::OnFrameMessage(HWND frame, UINT message, WPARAM wParam, LPARAM 
             const uint16_t height = HIWORD(lParam);
             // Growing waits for the next paint, when the region of the new size exists.
             if (width <= lastWidth_ && height <= lastHeight_) {
-                Update(frame);
+                Redraw(frame);
             } else {
                 updatePending_ = true;
             }
             if ((status_ & kShadowVisible) == 0) {
-                ::ShowWindow(shadowWindow_, SW_SHOWNA);
+                ShowShadowWindow();
                 status_ |= kShadowVisible;
             }
         }
@@ -186,10 +234,10 @@ void CWndShadow::OnFrameMessage(HWND frame, UINT message, WPARAM wParam, LPARAM 
         break;
     case WM_ACTIVATE:
     case WM_EXITSIZEMOVE:
-        if ((status_ & kShadowVisible) != 0) Update(frame);
+        if ((status_ & kShadowVisible) != 0) Redraw(frame);
         break;
     case WM_PAINT:
-        if (updatePending_) {
+        if (updatePending_ && framePainted_) {
             Update(frame);
             updatePending_ = false;
         }
@@ -210,7 +258,7 @@ void CWndShadow::OnFrameMessage(HWND frame, UINT message, WPARAM wParam, LPARAM 
 }
 
 void CWndShadow::ShowShadow() {
-    ::ShowWindow(shadowWindow_, SW_SHOWNA);
+    ShowShadowWindow();
     status_ |= kShadowVisible | kWindowVisible;
 }
 
@@ -248,7 +296,7 @@ void CWndShadow::Update(HWND frame) {
 }
 
 void CWndShadow::UpdateIfShown() {
-    if (frameWindow_ != nullptr && (status_ & kShadowVisible) != 0) Update(frameWindow_);
+    if (frameWindow_ != nullptr && (status_ & kShadowVisible) != 0) Redraw(frameWindow_);
 }
 
 bool CWndShadow::SetSize(int size) {

@@ -41,7 +41,12 @@ private:
     enum Status : uint8_t { kEnabled = 1, kShadowVisible = 2, kWindowVisible = 4 };
 
     static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK ShadowWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void OnFrameMessage(HWND frame, UINT message, WPARAM wParam, LPARAM lParam);
+    void OnFramePainted();
+    void ShowShadowWindow();
+    // Update now, or once the window has painted for the first time.
+    void Redraw(HWND frame);
     void Update(HWND frame);
     void UpdateIfShown();
     void ShowShadow();
@@ -55,6 +60,7 @@ private:
     uint16_t lastWidth_ = 0;
     uint16_t lastHeight_ = 0;
     bool updatePending_ = false;
+    bool framePainted_ = false;
 };
 
 }  // namespace SkinUI
