@@ -288,6 +288,24 @@ TEST_F(DrawingTest, ADpiChangeRedrawsFromTheNewSetKeepingWhatTheLayoutRegistered
     EXPECT_EQ(cache.Image()->UnitWidth(), 6);
 }
 
+TEST_F(DrawingTest, PicturesNoControlHoldsAreFreedAndComeBackAsRegistered) {
+    ImageStore& store = resources_.GetImageStore();
+    // Registered with a mask that cuts out the 1x corners (opaque red).
+    ASSERT_NE(store.AddImage(L"res/common/sets.png", L"", 0xFFFF0000, false, false), nullptr);
+    ImageDescriptionCache held;
+    held.SetDescription(L"file='res/common/nine.png'");
+    ASSERT_NE(held.Resolve(store), nullptr);
+
+    EXPECT_EQ(store.ReleaseUnused(), 1u);
+    EXPECT_EQ(store.GetImage(L"res/common/sets.png"), nullptr);
+    EXPECT_EQ(store.GetImage(L"res/common/nine.png"), held.Image());
+
+    Canvas canvas(30, 20);
+    ASSERT_TRUE(DrawDescription(canvas, L"file='res/common/sets.png' corner='2,2,2,2'", {0, 0, 30, 20}));
+    EXPECT_EQ(canvas.At(1, 1), kGrey);
+    EXPECT_EQ(canvas.At(2, 0), kGreen);
+}
+
 TEST_F(DrawingTest, ACallerGivenDestinationAndFadeReplaceTheDescriptions) {
     // A progress fill: the caller decides how much of the control the picture covers,
     // whatever the description says.

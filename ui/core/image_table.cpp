@@ -21,6 +21,10 @@ void ImageTable::Remove(const std::wstring& name) {
     images_.erase(name);
 }
 
+size_t ImageTable::RemoveUnshared() {
+    return std::erase_if(images_, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
 ImageTable& SharedImageTable(int32_t setPercent) {
     static std::map<int32_t, ImageTable> tables;
     return tables[setPercent];
@@ -39,6 +43,10 @@ void ImageStore::RemoveImage(const std::wstring& name) {
 void ImageStore::Clear() {
     own_.Clear();
     registered_.clear();
+}
+
+size_t ImageStore::ReleaseUnused() {
+    return own_.RemoveUnshared();
 }
 
 void ImageStore::SetDpi(uint32_t dpi) {

@@ -19,6 +19,8 @@ public:
     std::shared_ptr<ImageInfo> Store(const std::wstring& name, std::shared_ptr<ImageInfo> image);
     void Remove(const std::wstring& name);
     void Clear() { images_.clear(); }
+    // Removes the entries only this table holds; returns how many.
+    size_t RemoveUnshared();
     size_t Size() const noexcept { return images_.size(); }
 
 private:
@@ -44,6 +46,10 @@ public:
     void RemoveImage(const std::wstring& name);
     void Clear();
     size_t OwnImageCount() const noexcept { return own_.Size(); }
+    // Frees the window's own pictures that no control holds any more (a page background
+    // replaced by the next page's); they are decoded again, as registered, if drawn again.
+    // Returns how many were freed.
+    size_t ReleaseUnused();
 
     // The DPI of the window the pictures are drawn for (96 until told otherwise). When it
     // calls for another picture set, the window's own pictures are dropped and decoded
