@@ -10,6 +10,7 @@
 #include "ui/controls/progress.h"
 #include "ui/controls/sequence_controls.h"
 #include "ui/core/control.h"
+#include "ui/core/image_table.h"
 #include "ui/layouts/tab_layout.h"
 #include "ui/windows/message_box_wnd.h"
 #include "utils/message_pump.h"
@@ -128,6 +129,8 @@ void CMainWnd::SetBackground(const std::wstring& image) {
     if (SkinUI::CControlUI* root = Find(L"winCtn")) {
         root->SetBkImage(image);
         root->Invalidate();
+        // The page left behind keeps no background in memory (a 2x one is 3.8 MB).
+        manager_.GetImageStore().ReleaseUnused();
     }
 }
 

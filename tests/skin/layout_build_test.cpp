@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "ui/core/control_event.h"
 #include "ui/core/control_factory.h"
 #include "ui/core/gdi_handles.h"
+#include "ui/core/image_table.h"
 #include "ui/core/layout_builder.h"
 #include "ui/core/multi_language.h"
 #include "ui/core/value_grammar.h"
@@ -189,6 +191,39 @@ TEST_F(BuiltLayout, MainWindowHasItsControlsWithTheirClasses) {
     }
     // The layout's own text for the low-disk-space prompt.
     EXPECT_FALSE(SkinUI::GetMultiLanguageString(104).value_or(L"").empty());
+}
+
+TEST_F(BuiltLayout, PicturesAreDecodedWhenTheirPageIsFirstShown) {
+    ASSERT_NE(Show(L"MainWnd.xml"), nullptr);
+    Relayout();
+    SkinUI::ImageStore& pictures = window_->Manager().GetImageStore();
+    // The animation runs from window start: which of its pictures is drawn depends on
+    // the time, so the test counts them.
+    const auto animationPicturesDecoded = [&] {
+        int decoded = 0;
+        for (int frame = 0; frame < 30; ++frame) {
+            wchar_t name[64] = {};
+            std::swprintf(name, 64, L"res\\mainWnd\\installBtnAnimate\\%03d.png", frame);
+            decoded += pictures.GetImage(name) != nullptr ? 1 : 0;
+        }
+        return decoded;
+    };
+    // Drawn on the welcome page.
+    EXPECT_NE(pictures.GetImage(L"res\\mainWnd\\bg1.png"), nullptr);
+    // Only the progress page draws these: nothing of them is decoded before it shows.
+    const wchar_t* progressBar[] = {L"res\\mainWnd\\installPrg1.png", L"res\\mainWnd\\installPrg2.png"};
+    for (const wchar_t* name : progressBar) {
+        EXPECT_EQ(pictures.GetImage(name), nullptr) << Narrow(name);
+    }
+    EXPECT_EQ(animationPicturesDecoded(), 0);
+
+    Find<SkinUI::CTabLayoutUI>(L"mainTabLt")->SelectItem(2, false);
+    Relayout();
+    for (const wchar_t* name : progressBar) {
+        EXPECT_NE(pictures.GetImage(name), nullptr) << Narrow(name);
+    }
+    // The animation draws its next picture on its next tick.
+    EXPECT_TRUE(window_->PumpUntil([&] { return animationPicturesDecoded() >= 1; }, 20000));
 }
 
 // The same layouts in each language of the skin's language file, as the window shows

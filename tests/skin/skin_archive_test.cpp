@@ -11,6 +11,7 @@
 #include "tests/skin/shipped_skin.h"
 #include "ui/core/decoded_image.h"
 #include "ui/core/image_description.h"
+#include "ui/core/picture_sets.h"
 #include "ui/core/value_grammar.h"
 
 namespace {
@@ -50,8 +51,9 @@ TEST(SkinArchive, IsOneSolidLzma2BlockPackedWithA1536KiBDictionary) {
 }
 
 TEST(SkinArchive, StaysWithinItsSizeBudget) {
-    // The installer is downloaded before anything else; its skin must stay small.
-    EXPECT_LE(SkinTest::ShippedArchiveBytes().size(), 1024u * 1024u);
+    // The installer is downloaded before anything else; its skin, three picture sets
+    // included, must stay small (the budget the README states).
+    EXPECT_LE(SkinTest::ShippedArchiveBytes().size(), 460u * 1024u);
 }
 
 TEST(SkinArchive, HoldsTheSixLayoutsUnderTheNamesTheWindowsAskFor) {
@@ -129,6 +131,8 @@ TEST(SkinArchive, EveryPictureALayoutNamesIsPresentAndDecodes) {
         for (const NamedPicture& picture : PicturesNamedBy(file, *layout)) {
             SCOPED_TRACE(Narrow(picture.layout + L" " + picture.attribute + L" " + picture.file));
             ASSERT_FALSE(picture.file.empty());
+            // Layouts name the 1x picture; the framework picks the set.
+            EXPECT_EQ(picture.file.find(L'@'), std::wstring::npos);
             const auto* entry = ShippedSkin().Find(picture.file);
             ASSERT_NE(entry, nullptr);
             EXPECT_TRUE(SkinUI::DecodedImage::Decode(entry->data.data(), entry->data.size()));
@@ -169,6 +173,29 @@ TEST(SkinArchive, WindowBackgroundsMatchTheirWindowSize) {
             EXPECT_EQ(image.Height(), size.cy);
         }
     }
+}
+
+TEST(SkinArchive, EveryPictureComesInThreeSetsScaledFromItsOneTimesSize) {
+    size_t pictures = 0;
+    for (const auto& entry : ShippedSkin().Entries()) {
+        const std::wstring& name = entry.name;
+        if (!name.ends_with(L".png") || name.find(L'@') != std::wstring::npos) continue;
+        ++pictures;
+        SCOPED_TRACE(Narrow(name));
+        const auto base = SkinUI::DecodedImage::Decode(entry.data.data(), entry.data.size());
+        ASSERT_TRUE(base);
+        for (const SkinUI::PictureSet& set : SkinUI::kPictureSets) {
+            const std::wstring setName = SkinUI::PictureSetFileName(name, set.percent);
+            SCOPED_TRACE(Narrow(setName));
+            const auto* setEntry = ShippedSkin().Find(setName);
+            ASSERT_NE(setEntry, nullptr);
+            const auto image = SkinUI::DecodedImage::Decode(setEntry->data.data(), setEntry->data.size());
+            ASSERT_TRUE(image);
+            EXPECT_EQ(image.Width(), SkinUI::ToSetPixels(base.Width(), set.percent));
+            EXPECT_EQ(image.Height(), SkinUI::ToSetPixels(base.Height(), set.percent));
+        }
+    }
+    EXPECT_GE(pictures, 60u);
 }
 
 }  // namespace

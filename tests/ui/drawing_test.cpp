@@ -25,6 +25,7 @@ constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kGreen = 0x00FF00;
 constexpr uint32_t kBlue = 0x0000FF;
 constexpr uint32_t kGrey = 0x404040;
+constexpr uint32_t kMagenta = 0xFF00FF;
 
 // A memory DC over a top-down DIB section filled with one colour.
 class Canvas {
@@ -205,6 +206,104 @@ TEST_F(DrawingTest, DestPlacesThePictureInsideTheControl) {
     ASSERT_TRUE(DrawDescription(cut, L"file='res/mainWnd/installBtnAnimate/000.png' dest='5,0,50,10'", {0, 0, 20, 20}));
     EXPECT_EQ(cut.At(19, 5), kBlue);
     EXPECT_EQ(cut.At(20, 5), kGrey);
+}
+
+// res/common/sets.png comes at 1x (6 x 6, red 2-pixel corners) and at 2x (12 x 12,
+// magenta 4-pixel corners), with no 1.5x set.
+TEST_F(DrawingTest, TheWindowsDpiPicksThePictureSetAndCornersStayInThatSetsPixels) {
+    const struct {
+        uint32_t dpi;
+        int corner;        // pixels on screen
+        uint32_t colour;   // of the corners: which set was drawn
+    } cases[] = {
+        {96, 2, kRed},
+        {120, 4, kMagenta},  // 1.5x is missing: the next larger set
+        {144, 4, kMagenta},
+        {192, 4, kMagenta},
+        {288, 4, kMagenta},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        resources_.GetImageStore().SetDpi(c.dpi);
+        Canvas canvas(30, 20);
+        ASSERT_TRUE(DrawDescription(canvas, L"file='res/common/sets.png' corner='2,2,2,2'", {0, 0, 30, 20}));
+        const int last = c.corner - 1;
+        // The sharp edge between corner and border lies exactly corner pixels in.
+        EXPECT_EQ(canvas.At(last, last), c.colour);
+        EXPECT_EQ(canvas.At(29 - last, 19 - last), c.colour);
+        EXPECT_EQ(canvas.At(c.corner, 0), kGreen);
+        EXPECT_EQ(canvas.At(0, c.corner), kGreen);
+        EXPECT_EQ(canvas.At(c.corner, c.corner), kBlue);
+    }
+}
+
+TEST_F(DrawingTest, SourceIsInOneTimesUnitsAndDestInScreenPixelsOfTheDpi) {
+    resources_.GetImageStore().SetDpi(192);
+    // source 0,0,3,3 is the 2x picture's top-left 6 x 6: 4 corner pixels, 2 of border.
+    Canvas part(6, 6);
+    ASSERT_TRUE(DrawDescription(part, L"file='res/common/sets.png' source='0,0,3,3'", {0, 0, 6, 6}));
+    EXPECT_EQ(part.At(3, 3), kMagenta);
+    EXPECT_EQ(part.At(4, 0), kGreen);
+    EXPECT_EQ(part.At(4, 4), kBlue);
+
+    // dest 2,2,5,5 is (4,4)-(10,10) on a 200 % screen.
+    Canvas placed(12, 12);
+    ASSERT_TRUE(DrawDescription(placed, L"file='res/common/sets.png' dest='2,2,5,5'", {0, 0, 12, 12}));
+    EXPECT_EQ(placed.At(3, 3), kGrey);
+    EXPECT_EQ(placed.At(4, 4), kMagenta);
+    EXPECT_EQ(placed.At(9, 9), kMagenta);
+    EXPECT_EQ(placed.At(10, 10), kGrey);
+}
+
+TEST_F(DrawingTest, ADpiChangeRedrawsFromTheNewSetKeepingWhatTheLayoutRegistered) {
+    ImageStore& store = resources_.GetImageStore();
+    // Registered by a layout with a mask: the 2x corners' colour, opaque.
+    ASSERT_NE(store.AddImage(L"res/common/sets.png", L"", 0xFFFF00FF, false, false), nullptr);
+    ImageDescriptionCache cache;
+    cache.SetDescription(L"file='res/common/sets.png' corner='2,2,2,2'");
+    const auto draw = [&](Canvas& canvas) {
+        return DrawImageDescription(canvas.Dc(), resources_, {0, 0, 30, 20}, {0, 0, 30, 20}, cache);
+    };
+
+    Canvas before(30, 20);
+    ASSERT_TRUE(draw(before));
+    EXPECT_EQ(before.At(1, 1), kRed);
+    const auto oneTimes = cache.Image();
+
+    // 120 -> 144 keeps the set: nothing is decoded again.
+    store.SetDpi(144);
+    const auto atOneAndAHalf = cache.Resolve(store);
+    store.SetDpi(120);
+    EXPECT_EQ(cache.Resolve(store), atOneAndAHalf);
+    EXPECT_NE(atOneAndAHalf, oneTimes);
+
+    store.SetDpi(192);
+    EXPECT_EQ(store.OwnImageCount(), 0u);  // dropped, decoded again on first use
+    Canvas after(30, 20);
+    ASSERT_TRUE(draw(after));
+    // The 2x picture with the registered mask: its corners are cut out.
+    EXPECT_EQ(after.At(3, 3), kGrey);
+    EXPECT_EQ(after.At(4, 0), kGreen);
+    EXPECT_EQ(cache.Image()->setPercent, 200);
+    EXPECT_EQ(cache.Image()->UnitWidth(), 6);
+}
+
+TEST_F(DrawingTest, PicturesNoControlHoldsAreFreedAndComeBackAsRegistered) {
+    ImageStore& store = resources_.GetImageStore();
+    // Registered with a mask that cuts out the 1x corners (opaque red).
+    ASSERT_NE(store.AddImage(L"res/common/sets.png", L"", 0xFFFF0000, false, false), nullptr);
+    ImageDescriptionCache held;
+    held.SetDescription(L"file='res/common/nine.png'");
+    ASSERT_NE(held.Resolve(store), nullptr);
+
+    EXPECT_EQ(store.ReleaseUnused(), 1u);
+    EXPECT_EQ(store.GetImage(L"res/common/sets.png"), nullptr);
+    EXPECT_EQ(store.GetImage(L"res/common/nine.png"), held.Image());
+
+    Canvas canvas(30, 20);
+    ASSERT_TRUE(DrawDescription(canvas, L"file='res/common/sets.png' corner='2,2,2,2'", {0, 0, 30, 20}));
+    EXPECT_EQ(canvas.At(1, 1), kGrey);
+    EXPECT_EQ(canvas.At(2, 0), kGreen);
 }
 
 TEST_F(DrawingTest, ACallerGivenDestinationAndFadeReplaceTheDescriptions) {

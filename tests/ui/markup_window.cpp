@@ -26,6 +26,8 @@ std::filesystem::path MarkupTestSkin() {
         TestSupport::BinFolder() / (L"ui_markup_skin_" + std::filesystem::path(program).stem().wstring());
     const std::filesystem::path frames = skin / L"res" / L"mainWnd" / L"installBtnAnimate";
     std::filesystem::create_directories(frames);
+    const std::filesystem::path common = skin / L"res" / L"common";
+    std::filesystem::create_directories(common);
     const struct {
         std::filesystem::path source;
         std::filesystem::path target;
@@ -34,6 +36,9 @@ std::filesystem::path MarkupTestSkin() {
         {from / L"common" / L"rows.png", frames / L"001.png"},
         {from / L"common" / L"masked.png", frames / L"002.png"},
         {from / L"mainWnd" / L"installBtnAnimate" / L"000.png", skin / L"fill.png"},
+        // A picture in two scale sets (1x and 2x).
+        {from / L"common" / L"sets.png", common / L"sets.png"},
+        {from / L"common" / L"sets@2x.png", common / L"sets@2x.png"},
     };
     for (const auto& copy : copies) {
         EXPECT_TRUE(::CopyFileW(copy.source.c_str(), copy.target.c_str(), FALSE)) << copy.target.string();

@@ -3,16 +3,56 @@
 Every shape is rasterised as a coverage mask at SUPERSAMPLE times the size, only over
 its own bounding box, and box-filtered down: the edge of a shape gets exactly the share
 of each pixel it covers. The mask then lays a colour (or a gradient) over the picture
-with ordinary alpha compositing. Coordinates are floats in picture pixels.
+with ordinary alpha compositing.
+
+Coordinates, sizes and widths are floats in 1x units. Inside drawn_at(scale) every
+picture is made scale times larger and every shape is drawn scale times larger, so one
+drawing routine gives the 1x, 1.5x and 2x sets; at 1x nothing is multiplied, so the 1x
+set is exactly what it was before the larger sets existed.
 """
+import contextlib
 import math
 
 from PIL import Image, ImageChops, ImageDraw
 
 SUPERSAMPLE = 8
 
+_scale = 1
+
+
+@contextlib.contextmanager
+def drawn_at(scale):
+    """Draws everything inside the block at scale times the 1x size."""
+    global _scale
+    previous, _scale = _scale, scale
+    try:
+        yield
+    finally:
+        _scale = previous
+
+
+def px(value):
+    """A length in 1x units as pixels of the set being drawn."""
+    return value if _scale == 1 else value * _scale
+
+
+def _point(point):
+    return (px(point[0]), px(point[1]))
+
+
+def _box(box):
+    return tuple(px(v) for v in box)
+
+
+def logical_size(picture):
+    """The picture's width and height in 1x units."""
+    return (picture.width, picture.height) if _scale == 1 else (picture.width / _scale, picture.height / _scale)
+
 
 def new_picture(width, height, colour=(0, 0, 0, 0)):
+    if _scale != 1:
+        # Half a pixel rounds up, as the framework rounds markup lengths into a set.
+        width, height = math.floor(width * _scale + 0.5), math.floor(height * _scale + 0.5)
     return Image.new("RGBA", (width, height), colour)
 
 
@@ -64,6 +104,7 @@ def _scaled_box(s, box):
 
 
 def rounded_rect(picture, box, radius, fill):
+    box, radius = _box(box), px(radius)
     def draw(d, s):
         scaled = _scaled_box(s, box)
         d.rounded_rectangle(scaled, radius=radius * SUPERSAMPLE, fill=255)
@@ -73,6 +114,7 @@ def rounded_rect(picture, box, radius, fill):
 
 def rounded_outline(picture, box, radius, width, colour):
     """A border of the given width lying inside box."""
+    box, radius, width = _box(box), px(radius), px(width)
     def draw(d, s):
         d.rounded_rectangle(_scaled_box(s, box), radius=radius * SUPERSAMPLE, fill=255)
         inner = (box[0] + width, box[1] + width, box[2] - width, box[3] - width)
@@ -82,6 +124,7 @@ def rounded_outline(picture, box, radius, width, colour):
 
 
 def ellipse(picture, centre, radius, fill):
+    centre, radius = _point(centre), px(radius)
     box = (centre[0] - radius, centre[1] - radius, centre[0] + radius, centre[1] + radius)
 
     def draw(d, s):
@@ -92,6 +135,7 @@ def ellipse(picture, centre, radius, fill):
 
 def ring(picture, centre, radius, width, colour):
     """A circle line of the given width centred on radius."""
+    centre, radius, width = _point(centre), px(radius), px(width)
     outer, inner = radius + width / 2, radius - width / 2
     box = (centre[0] - outer, centre[1] - outer, centre[0] + outer, centre[1] + outer)
 
@@ -105,6 +149,7 @@ def ring(picture, centre, radius, width, colour):
 
 def arc(picture, centre, radius, width, start_deg, sweep_deg, colour):
     """An arc with round caps; angles clockwise from three o'clock."""
+    centre, radius, width = _point(centre), px(radius), px(width)
     def point(deg):
         rad = math.radians(deg)
         return centre[0] + radius * math.cos(rad), centre[1] + radius * math.sin(rad)
@@ -126,6 +171,7 @@ def arc(picture, centre, radius, width, start_deg, sweep_deg, colour):
 
 def stroke(picture, points, width, colour):
     """A polyline with round caps and joints."""
+    points, width = [_point(p) for p in points], px(width)
     xs = [p[0] for p in points]
     ys = [p[1] for p in points]
     box = (min(xs) - width, min(ys) - width, max(xs) + width, max(ys) + width)
@@ -141,6 +187,7 @@ def stroke(picture, points, width, colour):
 
 
 def polygon(picture, points, fill):
+    points = [_point(p) for p in points]
     xs = [p[0] for p in points]
     ys = [p[1] for p in points]
     box = (min(xs), min(ys), max(xs), max(ys))
@@ -152,10 +199,11 @@ def polygon(picture, points, fill):
 
 
 class Gradient:
-    """A linear gradient between two colours, given in picture coordinates."""
+    """A linear gradient between two colours, given in 1x units; rendered in the pixels
+    of the set being drawn."""
 
     def __init__(self, start, end, start_colour, end_colour):
-        self.start, self.end = start, end
+        self.start, self.end = _point(start), _point(end)
         self.start_colour, self.end_colour = start_colour, end_colour
 
     def render(self, size, offset=(0, 0)):
@@ -188,7 +236,7 @@ def _fill_for(fill, mask, offset):
 
 
 def fill_gradient(picture, gradient, box=None):
-    box = box or (0, 0, picture.width, picture.height)
+    box = tuple(round(v) for v in _box(box)) if box else (0, 0, picture.width, picture.height)
     size = (box[2] - box[0], box[3] - box[1])
     picture.alpha_composite(gradient.render(size, box[:2]), box[:2])
 

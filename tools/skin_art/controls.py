@@ -4,7 +4,7 @@ The focus mark is a ring a keyboard user finds at a glance, in the colour that s
 out on the control's own background. Texts are never drawn here; the framework draws
 them over these pictures."""
 import palette
-from canvas import Gradient, new_picture, rounded_outline, rounded_rect, stroke, with_opacity
+from canvas import Gradient, logical_size, new_picture, rounded_outline, rounded_rect, stroke, with_opacity
 from marks import check
 
 STATES = (1, 2, 3, 4)
@@ -21,7 +21,7 @@ def _filled_button(width, height, radius, fill):
 
 
 def _inner_ring(picture, radius, colour):
-    w, h, i = picture.width, picture.height, RING_INSET
+    (w, h), i = logical_size(picture), RING_INSET
     rounded_outline(picture, (i, i, w - i, h - i), max(1, radius - i), RING, colour)
     return picture
 

@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """Draws every picture of the installer's skin into skin/res/ and the icon into
-res/installer.ico. The same Pillow gives the same bytes, so the committed pictures can
-be checked by drawing them again (--check).
+res/installer.ico. Each skin picture is drawn in three sets for the screen's scale:
+"name.png" at 1x (the size the layouts are written in), "name@1.5x.png" and
+"name@2x.png"; the layouts name only the 1x file and the framework picks the set. The
+same Pillow and zopflipng give the same bytes, so the committed pictures can be checked
+by drawing them again (--check).
 
 Usage: draw_skin.py [--check]
 """
@@ -9,6 +12,7 @@ import os
 import shutil
 import sys
 import tempfile
+from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -18,6 +22,8 @@ import controls  # noqa: E402
 import icon  # noqa: E402
 import palette  # noqa: E402
 import prompts  # noqa: E402
+from canvas import drawn_at  # noqa: E402
+from png_encoding import png_bytes, require_tools  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -54,13 +60,33 @@ def pictures():
     return result
 
 
+# Scale of each set and what its file names add before ".png". The framework reads the
+# same suffixes.
+SETS = ((1, ""), (1.5, "@1.5x"), (2, "@2x"))
+
+
+def every_set():
+    """Every skin picture of every set by its path under skin/."""
+    result = {}
+    for scale, suffix in SETS:
+        with drawn_at(scale):
+            result.update({name[:-len(".png")] + suffix + ".png": p for name, p in pictures().items()})
+    return result
+
+
 def write(root):
+    require_tools()
     skin_pictures = os.path.join(root, "skin", "res")
     shutil.rmtree(skin_pictures, ignore_errors=True)
-    for name, picture in sorted(pictures().items()):
-        path = os.path.join(root, "skin", *name.split("/"))
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        picture.save(path, "PNG", optimize=True)
+    drawn = sorted(every_set().items())
+    # zopflipng takes most of the time and runs as its own process: two at a time.
+    with ThreadPoolExecutor(max_workers=2) as pool:
+        packed = pool.map(lambda item: png_bytes(item[1]), drawn)
+        for (name, _), data in zip(drawn, packed):
+            path = os.path.join(root, "skin", *name.split("/"))
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(data)
     os.makedirs(os.path.join(root, "res"), exist_ok=True)
     with open(os.path.join(root, "res", "installer.ico"), "wb") as f:
         f.write(icon.icon_file())

@@ -144,11 +144,12 @@ void CButtonUI::SetFiveStatusImage(const std::wstring& fileName) {
     probe.SetDescription(fileName);
     const auto& image = probe.Resolve(manager_->GetImageStore());
     if (!image) return;
-    const int strip = image->width / 5;
+    // The descriptions are markup, so in 1x units whatever set the picture came from.
+    const int strip = image->UnitWidth() / 5;
     ImageDescriptionCache* targets[] = {&normalImage_, &pushedImage_, &hotImage_, &focusedImage_, &disabledImage_};
     for (int i = 0; i < 5; ++i) {
         targets[i]->SetDescription(L"file='" + fileName + L"' source='" + std::to_wstring(i * strip) + L",0," +
-                                   std::to_wstring((i + 1) * strip) + L"," + std::to_wstring(image->height) + L"'");
+                                   std::to_wstring((i + 1) * strip) + L"," + std::to_wstring(image->UnitHeight()) + L"'");
     }
     Invalidate();
 }

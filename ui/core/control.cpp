@@ -639,11 +639,12 @@ void CControlUI::SetBkColor3(uint32_t argb) {
 void CControlUI::SetBkImage(const std::wstring& description) {
     if (bkImage_.Description() == description && bkImage_.Image()) return;
     bkImage_.SetDescription(description);
-    if (manager_ != nullptr && !description.empty()) {
-        const auto& image = bkImage_.Resolve(manager_->GetImageStore());
-        if (image && floating_ && fixedSize_.cx == 0 && fixedSize_.cy == 0) {
-            SetFixedWidth(image->width);
-            SetFixedHeight(image->height);
+    // Decoded now only when the picture sizes the control; otherwise on first draw, so
+    // the pages not shown yet cost nothing at start-up.
+    if (manager_ != nullptr && !description.empty() && floating_ && fixedSize_.cx == 0 && fixedSize_.cy == 0) {
+        if (const auto& image = bkImage_.Resolve(manager_->GetImageStore())) {
+            SetFixedWidth(image->UnitWidth());
+            SetFixedHeight(image->UnitHeight());
         }
     }
     Invalidate();

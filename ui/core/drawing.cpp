@@ -6,8 +6,10 @@
 #include "ui/core/gdi_handles.h"
 #include "ui/core/image_description_cache.h"
 #include "ui/core/image_info.h"
+#include "ui/core/image_table.h"
 #include "ui/core/multi_language.h"
 #include "ui/core/paint_resources.h"
+#include "ui/core/picture_sets.h"
 
 namespace SkinUI {
 namespace {
@@ -227,14 +229,20 @@ void DrawImage(HDC dc, const NinePartImage& image, const RECT& dest, const RECT&
 bool DrawImageDescription(HDC dc, IPaintResources& resources, const RECT& itemRect,
                           const RECT& paintRect, ImageDescriptionCache& cache,
                           const ImageDrawOverride& override) {
-    const std::shared_ptr<ImageInfo> image = cache.Resolve(resources.GetImageStore());
+    ImageStore& store = resources.GetImageStore();
+    const std::shared_ptr<ImageInfo> image = cache.Resolve(store);
     if (!image) return false;
     const ImageDescription& properties = cache.Properties();
+    // The markup measures in 1x units: source and corners become pixels of the picture's
+    // set (a 4-unit corner is 8 pixels of a 2x picture and stays 8 pixels on screen), the
+    // destination offsets become pixels of the window's DPI.
+    const IntRect sourceInSet = ToSetPixels(properties.source, image->setPercent);
+    const IntRect cornerInSet = ToSetPixels(properties.corner, image->setPercent);
+    const IntRect destOnScreen = ScaleForDpi(properties.dest, store.Dpi());
 
     // Descriptions come from untrusted skins: the source is held inside the picture, the
     // borders inside the source, and the destination to coordinates GDI can take.
-    RECT source = {properties.source.left, properties.source.top, properties.source.right,
-                   properties.source.bottom};
+    RECT source = {sourceInSet.left, sourceInSet.top, sourceInSet.right, sourceInSet.bottom};
     if (properties.source.IsZero()) source = {0, 0, image->width, image->height};
     source.left = std::clamp<LONG>(source.left, 0, image->width);
     source.top = std::clamp<LONG>(source.top, 0, image->height);
@@ -242,7 +250,7 @@ bool DrawImageDescription(HDC dc, IPaintResources& resources, const RECT& itemRe
     source.bottom = std::clamp<LONG>(source.bottom, source.top, image->height);
 
     const RECT offsets = override.dest.value_or(
-        RECT{properties.dest.left, properties.dest.top, properties.dest.right, properties.dest.bottom});
+        RECT{destOnScreen.left, destOnScreen.top, destOnScreen.right, destOnScreen.bottom});
     RECT dest = itemRect;
     if (offsets.left != 0 || offsets.top != 0 || offsets.right != 0 || offsets.bottom != 0) {
         dest = {Coordinate(int64_t{itemRect.left} + offsets.left),
@@ -255,10 +263,10 @@ bool DrawImageDescription(HDC dc, IPaintResources& resources, const RECT& itemRe
     NinePartImage part;
     part.bitmap = image->bitmap.Get();
     part.source = source;
-    part.corners = {std::clamp<LONG>(properties.corner.left, 0, Width(source)),
-                    std::clamp<LONG>(properties.corner.top, 0, Height(source)),
-                    std::clamp<LONG>(properties.corner.right, 0, Width(source)),
-                    std::clamp<LONG>(properties.corner.bottom, 0, Height(source))};
+    part.corners = {std::clamp<LONG>(cornerInSet.left, 0, Width(source)),
+                    std::clamp<LONG>(cornerInSet.top, 0, Height(source)),
+                    std::clamp<LONG>(cornerInSet.right, 0, Width(source)),
+                    std::clamp<LONG>(cornerInSet.bottom, 0, Height(source))};
     part.hasAlpha = image->hasAlpha;
     part.fade = override.fade.value_or(properties.fade);
     part.hole = properties.hole;

@@ -12,9 +12,11 @@ void ImageDescriptionCache::SetDescription(const std::wstring& description) {
 }
 
 const std::shared_ptr<ImageInfo>& ImageDescriptionCache::Resolve(ImageStore& store) {
-    if (parsed_) return image_;
+    if (parsed_ && storeGeneration_ == store.Generation()) return image_;
+    if (!parsed_) properties_ = ParseImageDescription(description_);
     parsed_ = true;
-    properties_ = ParseImageDescription(description_);
+    storeGeneration_ = store.Generation();
+    image_.reset();
     if (!properties_.name.empty()) {
         image_ = store.GetOrLoadImage(properties_.name, properties_.resourceType, properties_.mask,
                                       properties_.hsl);

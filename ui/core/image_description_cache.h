@@ -1,6 +1,8 @@
 #pragma once
 // One image attribute of a control: its description text, parsed and loaded the first
-// time it is needed. A description that fails to load is not retried until it changes.
+// time it is needed. A description that fails to load is not retried until it changes, or
+// until the store drops its pictures (a change of DPI), when it is looked up again.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -31,6 +33,7 @@ private:
     bool parsed_ = false;
     ImageDescription properties_;
     std::shared_ptr<ImageInfo> image_;
+    uint32_t storeGeneration_ = 0;
 };
 
 }  // namespace SkinUI

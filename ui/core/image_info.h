@@ -21,6 +21,11 @@ struct ImageInfo {
     bool useHsl = false;
     std::wstring resourceType;
     uint32_t mask = 0;
+    int32_t setPercent = 100;               // the picture set it came from (100 = 1x)
+
+    // The size in the 1x units markup is written in.
+    int32_t UnitWidth() const noexcept;
+    int32_t UnitHeight() const noexcept;
 };
 
 // <windows.h> maps LoadImage to LoadImageW; this header includes it first, so every caller
@@ -30,6 +35,10 @@ struct ImageInfo {
 // or, failing that, the name as a path of its own. Null when nothing decodes.
 std::unique_ptr<ImageInfo> LoadImage(const std::wstring& name, const std::wstring& type,
                                      uint32_t mask);
+// The same for a window at dpi: a skin picture comes from the best set for that DPI that
+// has it (PictureSetsForDpi); module resources and colours have one size, taken as 1x.
+std::unique_ptr<ImageInfo> LoadImageForDpi(const std::wstring& name, const std::wstring& type,
+                                           uint32_t mask, uint32_t dpi);
 
 // A 32-bit top-down DIB section; bits receives its pixel pointer.
 GdiBitmap CreateTopDownDib(HDC dc, int32_t width, int32_t height, uint32_t** bits);

@@ -4,6 +4,7 @@
 
 #include "ui/core/image_description.h"
 #include "ui/core/image_pixels.h"
+#include "ui/core/picture_sets.h"
 #include "ui/core/skin_resources.h"
 #include "ui/core/decoded_image.h"
 #include "ui/core/value_grammar.h"
@@ -80,6 +81,26 @@ std::unique_ptr<ImageInfo> LoadImage(const std::wstring& name, const std::wstrin
     image->resourceType = type;
     image->mask = mask;
     return image;
+}
+
+std::unique_ptr<ImageInfo> LoadImageForDpi(const std::wstring& name, const std::wstring& type,
+                                           uint32_t mask, uint32_t dpi) {
+    if (!type.empty()) return LoadImage(name, type, mask);
+    for (const int32_t percent : PictureSetsForDpi(dpi)) {
+        if (auto image = LoadImage(PictureSetFileName(name, percent), type, mask)) {
+            image->setPercent = percent;
+            return image;
+        }
+    }
+    return nullptr;
+}
+
+int32_t ImageInfo::UnitWidth() const noexcept {
+    return ToUnits(width, setPercent);
+}
+
+int32_t ImageInfo::UnitHeight() const noexcept {
+    return ToUnits(height, setPercent);
 }
 
 }  // namespace SkinUI

@@ -1,5 +1,9 @@
 #include "ui/core/image_table.h"
 
+#include <map>
+
+#include "ui/core/picture_sets.h"
+
 namespace SkinUI {
 
 std::shared_ptr<ImageInfo> ImageTable::Find(const std::wstring& name) const {
@@ -17,20 +21,48 @@ void ImageTable::Remove(const std::wstring& name) {
     images_.erase(name);
 }
 
-ImageTable& SharedImageTable() {
-    static ImageTable table;
-    return table;
+size_t ImageTable::RemoveUnshared() {
+    return std::erase_if(images_, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
+ImageTable& SharedImageTable(int32_t setPercent) {
+    static std::map<int32_t, ImageTable> tables;
+    return tables[setPercent];
 }
 
 std::shared_ptr<ImageInfo> ImageStore::GetImage(const std::wstring& name) const {
     if (auto image = own_.Find(name)) return image;
-    return SharedImageTable().Find(name);
+    return SharedImageTable(preferredSet_).Find(name);
+}
+
+void ImageStore::RemoveImage(const std::wstring& name) {
+    own_.Remove(name);
+    registered_.erase(name);
+}
+
+void ImageStore::Clear() {
+    own_.Clear();
+    registered_.clear();
+}
+
+size_t ImageStore::ReleaseUnused() {
+    return own_.RemoveUnshared();
+}
+
+void ImageStore::SetDpi(uint32_t dpi) {
+    if (dpi == 0) return;
+    dpi_ = dpi;
+    const int32_t preferred = PictureSetsForDpi(dpi).front();
+    if (preferred == preferredSet_) return;
+    preferredSet_ = preferred;
+    own_.Clear();
+    ++generation_;
 }
 
 std::shared_ptr<ImageInfo> ImageStore::AddImage(const std::wstring& name, const std::wstring& type,
                                                 uint32_t mask, bool useHsl, bool shared) {
     if (name.empty()) return nullptr;
-    std::shared_ptr<ImageInfo> image = LoadImage(name, type, mask);
+    std::shared_ptr<ImageInfo> image = LoadImageForDpi(name, type, mask, dpi_);
     if (!image) return nullptr;
     image->useHsl = useHsl;
     if (useHsl) {
@@ -38,13 +70,20 @@ std::shared_ptr<ImageInfo> ImageStore::AddImage(const std::wstring& name, const 
         const size_t count = static_cast<size_t>(image->width) * static_cast<size_t>(image->height);
         image->unadjustedBits.assign(image->bits, image->bits + count);
     }
-    return (shared ? SharedImageTable() : own_).Store(name, std::move(image));
+    if (!shared) registered_[name] = Registration{type, mask, useHsl};
+    return (shared ? SharedImageTable(preferredSet_) : own_).Store(name, std::move(image));
 }
 
 std::shared_ptr<ImageInfo> ImageStore::GetOrLoadImage(const std::wstring& name,
                                                       const std::wstring& type, uint32_t mask,
                                                       bool useHsl) {
     if (auto image = GetImage(name)) return image;
+    // A picture the layout registered, dropped by a change of DPI, comes back as it was
+    // registered rather than as this description asks.
+    if (const auto registration = registered_.find(name); registration != registered_.end()) {
+        const Registration kept = registration->second;
+        return AddImage(name, kept.type, kept.mask, kept.useHsl, false);
+    }
     return AddImage(name, type, mask, useHsl, false);
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <cstdint>
 
 #include "ui/core/image_info.h"
 
@@ -18,16 +19,21 @@ public:
     std::shared_ptr<ImageInfo> Store(const std::wstring& name, std::shared_ptr<ImageInfo> image);
     void Remove(const std::wstring& name);
     void Clear() { images_.clear(); }
+    // Removes the entries only this table holds; returns how many.
+    size_t RemoveUnshared();
     size_t Size() const noexcept { return images_.size(); }
 
 private:
     std::unordered_map<std::wstring, std::shared_ptr<ImageInfo>> images_;
 };
 
-// The process-wide table for images registered as shared; lives until the process ends.
-ImageTable& SharedImageTable();
+// The process-wide table for images registered as shared, one per picture set (windows
+// on screens of different scale share only pictures of the same set); lives until the
+// process ends.
+ImageTable& SharedImageTable(int32_t setPercent = 100);
 
-// One window's view of the images: its own table first, then the shared one.
+// One window's view of the images: its own table first, then the shared one. Pictures
+// are decoded on first use, from the picture set that suits the window's DPI.
 class ImageStore {
 public:
     std::shared_ptr<ImageInfo> GetImage(const std::wstring& name) const;
@@ -37,12 +43,38 @@ public:
                                         uint32_t mask, bool useHsl, bool shared);
     std::shared_ptr<ImageInfo> GetOrLoadImage(const std::wstring& name, const std::wstring& type,
                                               uint32_t mask, bool useHsl);
-    void RemoveImage(const std::wstring& name) { own_.Remove(name); }
-    void Clear() { own_.Clear(); }
+    void RemoveImage(const std::wstring& name);
+    void Clear();
     size_t OwnImageCount() const noexcept { return own_.Size(); }
+    // Frees the window's own pictures that no control holds any more (a page background
+    // replaced by the next page's); they are decoded again, as registered, if drawn again.
+    // Returns how many were freed.
+    size_t ReleaseUnused();
+
+    // The DPI of the window the pictures are drawn for (96 until told otherwise). When it
+    // calls for another picture set, the window's own pictures are dropped and decoded
+    // again from that set on next use; pictures registered by the layout keep their
+    // type and mask. Markup lengths of image descriptions scale by dpi / 96.
+    void SetDpi(uint32_t dpi);
+    uint32_t Dpi() const noexcept { return dpi_; }
+    // The picture set preferred at the current DPI, in percent of 1x.
+    int32_t PreferredSet() const noexcept { return preferredSet_; }
+    // Changes whenever loaded pictures were dropped, so holders of a picture know to
+    // look it up again.
+    uint32_t Generation() const noexcept { return generation_; }
 
 private:
+    struct Registration {
+        std::wstring type;
+        uint32_t mask = 0;
+        bool useHsl = false;
+    };
+
     ImageTable own_;
+    std::unordered_map<std::wstring, Registration> registered_;
+    uint32_t dpi_ = 96;
+    int32_t preferredSet_ = 100;
+    uint32_t generation_ = 0;
 };
 
 }  // namespace SkinUI
