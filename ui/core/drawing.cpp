@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ui/core/dpi_scale.h"
 #include "ui/core/gdi_handles.h"
 #include "ui/core/image_description_cache.h"
 #include "ui/core/image_info.h"
@@ -241,8 +242,11 @@ bool DrawImageDescription(HDC dc, IPaintResources& resources, const RECT& itemRe
     source.right = std::clamp<LONG>(source.right, source.left, image->width);
     source.bottom = std::clamp<LONG>(source.bottom, source.top, image->height);
 
+    // A description's destination is a markup rectangle (96 DPI); an override is
+    // computed in the window's pixels already.
+    const IntRect markupDest = ScaleToDpi(properties.dest, resources.GetDpi());
     const RECT offsets = override.dest.value_or(
-        RECT{properties.dest.left, properties.dest.top, properties.dest.right, properties.dest.bottom});
+        RECT{markupDest.left, markupDest.top, markupDest.right, markupDest.bottom});
     RECT dest = itemRect;
     if (offsets.left != 0 || offsets.top != 0 || offsets.right != 0 || offsets.bottom != 0) {
         dest = {Coordinate(int64_t{itemRect.left} + offsets.left),
