@@ -100,8 +100,13 @@ const FontInfo* CWindowManagerUI::GetFontInfo(int32_t id) {
 
 const FontInfo* CWindowManagerUI::AtOwnDpi(const FontInfo* font) {
     if (font == nullptr || font->dpi == dpi_) return font;
+    // Keyed by address: a shared font replaced since may have left its address to
+    // another description, so the copy must still describe the same font.
     auto& copy = fontsAtOwnDpi_[font];
-    if (!copy) copy = CreateFontInfo(font->faceName, font->size, font->bold, font->underline, font->italic);
+    const bool stale = copy && (copy->faceName != font->faceName || copy->size != font->size ||
+                                copy->bold != font->bold || copy->underline != font->underline ||
+                                copy->italic != font->italic);
+    if (!copy || stale) copy = CreateFontInfo(font->faceName, font->size, font->bold, font->underline, font->italic);
     return copy ? copy.get() : font;
 }
 
