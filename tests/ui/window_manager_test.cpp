@@ -642,6 +642,12 @@ TEST(WindowManagerResources, FontsAndFrameFollowTheWindowsDpi) {
     TestWindow first;
     TestWindow second;
     ASSERT_EQ(first.Manager().GetDpi(), 96u);
+    // Without a font of its own a window uses the system's, at its own scale too.
+    const LONG systemHeight = heightOf(second.Manager().GetFont(-1));
+    second.Manager().SetDpi(192);
+    EXPECT_NEAR(heightOf(second.Manager().GetFont(-1)), 2 * systemHeight, 1);
+    second.Manager().SetDpi(96);
+    EXPECT_EQ(heightOf(second.Manager().GetFont(-1)), systemHeight);
     first.Manager().AddFont(7, L"Arial", 14, false, false, false, true);
     second.Manager().AddFont(8, L"Arial", 10, true, false, false);
     second.Manager().SetWindowAttribute(L"caption", L"0,0,0,30");

@@ -75,7 +75,10 @@ std::unique_ptr<FontInfo> SystemDefaultFont() {
     auto info = std::make_unique<FontInfo>();
     info->font.Reset(::CreateFontIndirectW(&logFont));
     info->faceName = logFont.lfFaceName;
-    info->size = -logFont.lfHeight;
+    // The system's font is made for the system's DPI; kept as a 96-DPI size, a window on
+    // a screen of another DPI gets it made anew at its own scale.
+    info->dpi = DpiOfWindow(nullptr);
+    info->size = MarkupFromPixels(logFont.lfHeight < 0 ? -logFont.lfHeight : logFont.lfHeight, info->dpi);
     ReadTextMetrics(*info, nullptr);
     return info;
 }

@@ -95,7 +95,7 @@ const FontInfo* CWindowManagerUI::GetFontInfo(int32_t id) {
     // The window's own default, then the process's shared one, then the system's.
     if (defaultFont_) return defaultFont_.get();
     if (Shared().defaultFont) return AtOwnDpi(Shared().defaultFont.get());
-    return systemFont_.get();
+    return AtOwnDpi(systemFont_.get());
 }
 
 const FontInfo* CWindowManagerUI::AtOwnDpi(const FontInfo* font) {
