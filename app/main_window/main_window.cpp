@@ -173,7 +173,8 @@ void CMainWnd::SetTextFittingWidth(std::wstring_view name, const std::wstring& t
     auto* label = Find<SkinUI::CLabelUI>(name, L"Label");
     if (label == nullptr) return;
     const SIZE size = manager_.GetTextSize(manager_.GetPaintDC(), text, label->GetFont(), label->GetTextStyle());
-    label->SetFixedWidth(size.cx);
+    // Measured in the window's pixels; widths are kept in markup units.
+    label->SetFixedWidth(manager_.MarkupLength(size.cx));
     label->SetText(text);
 }
 

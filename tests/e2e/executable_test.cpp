@@ -57,6 +57,19 @@ TEST_F(InstallerResources, ManifestRequiresAdministratorRights) {
     EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls"), std::string::npos);
 }
 
+// Without these Windows draws the window at 96 DPI and stretches the bitmap: blurred at
+// 150 % and 200 %. Windows 10 reads dpiAwareness, older systems dpiAware; each counts only
+// in its own namespace.
+TEST_F(InstallerResources, ManifestDeclaresPerMonitorDpiAwarenessWithTheSystemAwareFallback) {
+    const std::string manifest = Resource(RT_MANIFEST, MAKEINTRESOURCEW(1));
+    const char* declarations[] = {
+        "<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">PerMonitorV2,PerMonitor</dpiAwareness>",
+        "<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true/pm</dpiAware>",
+        "<application xmlns=\"urn:schemas-microsoft-com:asm.v3\">",
+    };
+    for (const char* declaration : declarations) EXPECT_NE(manifest.find(declaration), std::string::npos) << declaration;
+}
+
 TEST_F(InstallerResources, IconGroup145) {
     EXPECT_FALSE(Resource(RT_GROUP_ICON, MAKEINTRESOURCEW(145)).empty());
 }

@@ -11,6 +11,7 @@
 #include <cwchar>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/localisation/language_list.h"
@@ -26,6 +27,7 @@
 #include "ui/core/control.h"
 #include "ui/core/control_event.h"
 #include "ui/core/control_factory.h"
+#include "ui/core/dpi_scale.h"
 #include "ui/core/gdi_handles.h"
 #include "ui/core/image_table.h"
 #include "ui/core/layout_builder.h"
@@ -68,14 +70,16 @@ protected:
     }
     void TearDown() override { SkinUI::ClearMultiLanguageStrings(); }
 
-    // Builds the layout into a window of the layout's size and waits for its first layout.
+    // Builds the layout into a window of the layout's size (on a screen of dpi_) and waits
+    // for its first layout.
     CControlUI* Show(const std::wstring& file) {
         const auto layout = SkinTest::Layout::Load(file);
         EXPECT_TRUE(layout.has_value());
         if (!layout) return nullptr;
-        const SkinUI::IntPair size = SkinUI::ParsePair(layout->Root().AttributeOr(L"size"));
+        const SkinUI::IntPair size = SkinUI::ScaleToDpi(SkinUI::ParsePair(layout->Root().AttributeOr(L"size")), dpi_);
         size_ = {size.cx, size.cy};
         window_ = std::make_unique<SkinTest::TestWindow>(size.cx, size.cy);
+        window_->Manager().SetDpi(dpi_);
         SkinUI::CLayoutBuilder builder;
         CControlUI* root = builder.Create(file, &hook_, &window_->Manager());
         EXPECT_NE(root, nullptr) << Narrow(builder.GetLastErrorMessage());
@@ -107,6 +111,7 @@ protected:
     std::unique_ptr<SkinTest::TestWindow> window_;
     SequenceHook hook_;
     SIZE size_{};
+    UINT dpi_ = SkinUI::kBaseDpi;
 
 private:
     class WindowDc {
@@ -155,7 +160,7 @@ private:
         if (text.empty()) return;
         EXPECT_EQ(text.find(L"%{"), std::wstring::npos) << "a text the language file lacks: " << Narrow(text);
         const RECT pos = label.GetPos();
-        const RECT padding = label.GetTextPadding();
+        const RECT padding = window_->Manager().Scale(label.GetTextPadding());
         const int width = pos.right - pos.left - padding.left - padding.right;
         const int height = pos.bottom - pos.top - padding.top - padding.bottom;
         SkinUI::ScopedSelect font(dc, window_->Manager().GetFont(label.GetFont()));
@@ -229,12 +234,15 @@ TEST_F(BuiltLayout, PicturesAreDecodedWhenTheirPageIsFirstShown) {
 // The same layouts in each language of the skin's language file, as the window shows
 // them after choosing it: the texts of that language, the labels the window fits to
 // their texts fitted.
-class BuiltLayoutInLanguage : public BuiltLayout, public testing::WithParamInterface<int> {
+class BuiltLayoutInLanguage : public BuiltLayout, public testing::WithParamInterface<std::tuple<int, UINT>> {
 protected:
     void SetUp() override {
         BuiltLayout::SetUp();
-        ASSERT_EQ(Localisation::ApplyLanguage(GetParam(), L""), GetParam()) << "the skin has no readable language file";
+        dpi_ = std::get<1>(GetParam());
+        ASSERT_EQ(Localisation::ApplyLanguage(Language(), L""), Language()) << "the skin has no readable language file";
     }
+
+    static int Language() { return std::get<0>(GetParam()); }
 
     CControlUI* ShowMainWindow() {
         CControlUI* root = Show(L"MainWnd.xml");
@@ -245,7 +253,7 @@ protected:
             EXPECT_NE(label, nullptr) << Narrow(name);
             if (label != nullptr) label->FitWidthToText();
         }
-        if (auto* combo = Find<SkinUI::CComboUI>(L"languageCombo")) combo->SelectItem(GetParam(), false);
+        if (auto* combo = Find<SkinUI::CComboUI>(L"languageCombo")) combo->SelectItem(Language(), false);
         return root;
     }
 
@@ -255,6 +263,9 @@ protected:
 TEST_P(BuiltLayoutInLanguage, EveryMainPageFitsTheWindow) {
     CControlUI* root = ShowMainWindow();
     ASSERT_NE(root, nullptr);
+    // The window really is on that screen: the 200-pixel button is scaled with it.
+    ASSERT_NE(Find<CControlUI>(L"defaultInstallBtn"), nullptr);
+    EXPECT_EQ(Find<CControlUI>(L"defaultInstallBtn")->GetWidth(), SkinUI::ScaleToDpi(200, dpi_));
     auto* pages = Find<SkinUI::CTabLayoutUI>(L"mainTabLt");
     auto* titles = Find<SkinUI::CTabLayoutUI>(L"titleTabLt");
     ASSERT_NE(pages, nullptr);
@@ -311,11 +322,16 @@ TEST_P(BuiltLayoutInLanguage, EveryPromptFitsItsTexts) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, BuiltLayoutInLanguage, testing::Range(0, Localisation::kLanguageCount),
-                         [](const testing::TestParamInfo<int>& info) {
-                             std::string code(Localisation::kLanguageCodes[static_cast<size_t>(info.param)]);
+// Every language on screens of 100 %, 150 % and 200 %: scaled fonts are not exactly
+// scaled text widths, so a layout that fits at one scale may clip at another.
+INSTANTIATE_TEST_SUITE_P(Languages, BuiltLayoutInLanguage,
+                         testing::Combine(testing::Range(0, Localisation::kLanguageCount),
+                                          testing::Values(UINT{96}, UINT{144}, UINT{192})),
+                         [](const testing::TestParamInfo<std::tuple<int, UINT>>& info) {
+                             const int language = std::get<0>(info.param);
+                             std::string code(Localisation::kLanguageCodes[static_cast<size_t>(language)]);
                              code.erase(code.find('-'), 1);  // test names take letters and digits only
-                             return code;
+                             return code + "at" + std::to_string(std::get<1>(info.param));
                          });
 
 }  // namespace

@@ -64,9 +64,6 @@ TEST(PictureSets, MarkupLengthsBecomeSetPixelsAndScreenPixelsRounded) {
         }
     }
     EXPECT_EQ(ToSetPixels(IntRect{0, 0, 3, 10}, 150), (IntRect{0, 0, 5, 15}));
-    EXPECT_EQ(ScaleForDpi(IntRect{84, 2, 100, 18}, 192), (IntRect{168, 4, 200, 36}));
-    EXPECT_EQ(ScaleForDpi(IntRect{84, 2, 100, 18}, 120), (IntRect{105, 3, 125, 23}));
-    EXPECT_EQ(ScaleForDpi(IntRect{84, 2, 100, 18}, 96), (IntRect{84, 2, 100, 18}));
     // Lengths from an untrusted skin saturate instead of wrapping.
     EXPECT_EQ(ToSetPixels(INT32_MAX, 200), INT32_MAX);
     EXPECT_EQ(ToSetPixels(INT32_MIN, 200), INT32_MIN);

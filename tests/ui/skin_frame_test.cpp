@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/fixtures/skin_window_host/test_skin_classes.h"
+#include "ui/core/control.h"
 #include "ui/core/skin_resources.h"
 #include "ui/windows/message_box_wnd.h"
 #include "ui/windows/skin_frame.h"
@@ -337,6 +338,52 @@ TEST_F(FrameTest, RoundCornersGiveTheWindowARegion) {
         ::DeleteObject(region);
         ::DestroyWindow(frame);
     }
+}
+
+// The window moves to a screen of twice the DPI and back: it takes the rectangles the
+// system suggests, and its controls, fonts, caption and corners follow, without drifting.
+TEST_F(FrameTest, ADpiChangeTakesTheSuggestedRectangleAndRescalesTheWindow) {
+    constexpr UINT kDpiChanged = 0x02E0;
+    CSkinFrame frame(SourceFor(L"FrameWnd.xml"));
+    ASSERT_NE(frame.Create(nullptr, L"框架", WS_OVERLAPPEDWINDOW, 0), nullptr);
+    SkinUI::CWindowManagerUI& manager = frame.GetManager();
+    ASSERT_EQ(manager.GetDpi(), 96u) << "the shared test prefix runs at 96 DPI";
+    ::ShowWindow(frame, SW_SHOWNOACTIVATE);  // a shown window paints, and lays out first
+    const struct {
+        UINT dpi;
+        RECT suggested;
+        RECT startButton;    // markup 40,120,180,160
+        LONG fontHeight;     // markup 14
+        LONG captionBottom;  // markup 30
+    } steps[] = {
+        {192, {50, 60, 850, 660}, {80, 240, 360, 320}, -28, 60},
+        {144, {50, 60, 650, 510}, {60, 180, 270, 240}, -21, 45},
+        {96, {70, 80, 470, 380}, {40, 120, 180, 160}, -14, 30},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.dpi);
+        RECT suggested = step.suggested;
+        ::SendMessageW(frame, kDpiChanged, MAKEWPARAM(step.dpi, step.dpi), reinterpret_cast<LPARAM>(&suggested));
+        EXPECT_EQ(manager.GetDpi(), step.dpi);
+        RECT window{};
+        ::GetWindowRect(frame, &window);
+        EXPECT_TRUE(::EqualRect(&window, &step.suggested));
+        ::UpdateWindow(frame);  // lays out
+        SkinUI::CControlUI* start = manager.FindControlByName(L"startBtn");
+        ASSERT_NE(start, nullptr);
+        EXPECT_TRUE(::EqualRect(&start->GetPos(), &step.startButton))
+            << start->GetPos().left << "," << start->GetPos().top << "," << start->GetPos().right << ","
+            << start->GetPos().bottom;
+        LOGFONTW font{};
+        ::GetObjectW(manager.GetFont(-1), sizeof(font), &font);
+        EXPECT_EQ(font.lfHeight, step.fontHeight);
+        // Just below the caption strip it is client area; just inside, the caption.
+        const LPARAM inside = MAKELPARAM(window.left + 100, window.top + step.captionBottom - 2);
+        const LPARAM below = MAKELPARAM(window.left + 100, window.top + step.captionBottom + 2);
+        EXPECT_EQ(::SendMessageW(frame, WM_NCHITTEST, 0, inside), HTCAPTION);
+        EXPECT_EQ(::SendMessageW(frame, WM_NCHITTEST, 0, below), HTCLIENT);
+    }
+    ::DestroyWindow(frame);
 }
 
 // A plain white window under the frame, so that the shadow has something to darken.

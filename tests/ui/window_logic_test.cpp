@@ -157,6 +157,37 @@ TEST(ShadowPicture, DegenerateInputsGiveAnEmptyPicture) {
     }
 }
 
+TEST(ShadowPicture, GrowsWithTheWindowsDpi) {
+    const ShadowLook skin{150, 10, 6, 3, -3, 0x00FF00};
+    const struct {
+        uint32_t dpi;
+        ShadowLook scaled;
+    } cases[] = {
+        {96, {150, 10, 6, 3, -3, 0x00FF00}},
+        {144, {150, 15, 9, 5, -5, 0x00FF00}},   // odd offsets round away from zero
+        {192, {150, 20, 12, 6, -6, 0x00FF00}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        const ShadowLook scaled = ScaleShadowLook(skin, c.dpi);
+        EXPECT_EQ(scaled.sharpness, c.scaled.sharpness);
+        EXPECT_EQ(scaled.size, c.scaled.size);
+        EXPECT_EQ(scaled.xOffset, c.scaled.xOffset);
+        EXPECT_EQ(scaled.yOffset, c.scaled.yOffset);
+        EXPECT_EQ(scaled.darkness, skin.darkness);
+        EXPECT_EQ(scaled.colour, skin.colour);
+        // The picture a 600 x 400 window casts is the scaled window plus the scaled reach.
+        const int32_t width = static_cast<int32_t>(600 * c.dpi / 96);
+        const ShadowPicture picture = MakeShadow(WholeRows(width, 40), width, 40, scaled);
+        EXPECT_EQ(picture.width, width + 2 * scaled.size);
+    }
+    // The largest look the setters take, at the largest DPI, stays in range instead of wrapping.
+    const ShadowLook largest = ScaleShadowLook({255, 20, 20, -20, 20, 0}, 960);
+    EXPECT_EQ(largest.size, 127);
+    EXPECT_EQ(largest.xOffset, -128);
+    EXPECT_EQ(largest.sharpness, 200);
+}
+
 struct RoleCase {
     const char* what;
     ControlFacts facts;

@@ -630,6 +630,45 @@ TEST(WindowManagerResources, DefaultFontsHaveMetricsAndTheSharedOneIsUsed) {
     EXPECT_NE(font.lfHeight, -33);
 }
 
+// Fonts are made for the window's DPI: a shared font registered by a window at 96 DPI is
+// made anew for a window at 192, a replaced shared font is not served from the old copy,
+// and the window's own fonts and frame follow a DPI change.
+TEST(WindowManagerResources, FontsAndFrameFollowTheWindowsDpi) {
+    auto heightOf = [](HFONT handle) {
+        LOGFONTW font{};
+        ::GetObjectW(handle, sizeof(font), &font);
+        return font.lfHeight;
+    };
+    TestWindow first;
+    TestWindow second;
+    ASSERT_EQ(first.Manager().GetDpi(), 96u);
+    // Without a font of its own a window uses the system's, at its own scale too.
+    const LONG systemHeight = heightOf(second.Manager().GetFont(-1));
+    second.Manager().SetDpi(192);
+    EXPECT_NEAR(heightOf(second.Manager().GetFont(-1)), 2 * systemHeight, 1);
+    second.Manager().SetDpi(96);
+    EXPECT_EQ(heightOf(second.Manager().GetFont(-1)), systemHeight);
+    first.Manager().AddFont(7, L"Arial", 14, false, false, false, true);
+    second.Manager().AddFont(8, L"Arial", 10, true, false, false);
+    second.Manager().SetWindowAttribute(L"caption", L"0,0,0,30");
+    second.Manager().SetWindowAttribute(L"roundcorner", L"5,5");
+    second.Manager().SetWindowAttribute(L"mininfo", L"301,0");
+    second.Manager().SetDpi(192);
+    EXPECT_EQ(heightOf(first.Manager().GetFont(7)), -14);
+    EXPECT_EQ(heightOf(second.Manager().GetFont(7)), -28);
+    EXPECT_EQ(heightOf(second.Manager().GetFont(8)), -20);
+    EXPECT_EQ(second.Manager().GetCaptionRect().bottom, 60);
+    EXPECT_EQ(second.Manager().GetRoundCorner().cx, 10);
+    EXPECT_EQ(second.Manager().GetMinInfo().cx, 602);
+    first.Manager().AddFont(7, L"Arial", 20, false, false, false, true);
+    EXPECT_EQ(heightOf(second.Manager().GetFont(7)), -40);
+    second.Manager().SetDpi(144);
+    EXPECT_EQ(heightOf(second.Manager().GetFont(7)), -30);
+    EXPECT_EQ(heightOf(second.Manager().GetFont(8)), -15);
+    EXPECT_EQ(second.Manager().GetMinInfo().cx, 452);  // 451.5, away from zero
+    CWindowManagerUI::ReleaseSharedResources();
+}
+
 TEST(WindowManagerResources, WindowAttributes) {
     TestWindow window;
     CWindowManagerUI& manager = window.Manager();

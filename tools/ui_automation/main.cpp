@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <oleacc.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -235,9 +236,22 @@ int Run(std::vector<std::wstring> args) {
     return kDone;
 }
 
+// Rectangles are read in physical pixels, as the X server and the screen count them: a
+// DPI-unaware reader would be handed coordinates Windows scaled down for it.
+void ReadInPhysicalPixels() {
+    using SetContext = BOOL(WINAPI*)(HANDLE);
+    const HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
+    const auto setContext = reinterpret_cast<SetContext>(
+        reinterpret_cast<void*>(::GetProcAddress(user32, "SetProcessDpiAwarenessContext")));
+    const auto perMonitorV2 = reinterpret_cast<HANDLE>(static_cast<intptr_t>(-4));
+    if (setContext != nullptr && setContext(perMonitorV2)) return;
+    ::SetProcessDPIAware();
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    ReadInPhysicalPixels();
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     const int code = Run(std::vector<std::wstring>(argv + 1, argv + argc));
     if (code == kUsage) std::fputs(kUsageText, stderr);

@@ -304,12 +304,12 @@ void CComboUI::CloseDropList() {
 }
 
 int CComboUI::GetItemHeight() const {
-    return itemHeight_ > 0 ? itemHeight_ : FontHeight() + 8;
+    return itemHeight_ > 0 ? Scaled(itemHeight_) : FontHeight() + Scaled(8);
 }
 
 RECT CComboUI::DropListScreenRect() const {
-    const int listHeight = GetItemHeight() * GetCount() + 2 * kBorder;
-    const int listWidth = dropWidth_ > 0 ? dropWidth_ : GetWidth();
+    const int listHeight = GetItemHeight() * GetCount() + 2 * Scaled(kBorder);
+    const int listWidth = dropWidth_ > 0 ? Scaled(dropWidth_) : GetWidth();
     RECT face = itemRect_;
     HWND window = manager_ != nullptr ? manager_->GetWindow() : nullptr;
     if (window == nullptr) return ToRect(PlaceDropList(ToIntRect(face), listWidth, listHeight, {0, 0, 1 << 20, 1 << 20}));
@@ -326,9 +326,10 @@ void CComboUI::PlaceItems() {
         ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&list), 2);
     }
     const int height = GetItemHeight();
+    const int border = Scaled(kBorder);
     for (size_t i = 0; i < items_.size(); ++i) {
-        const int top = list.top + kBorder + static_cast<int>(i) * height;
-        items_[i]->SetPos({list.left + kBorder, top, list.right - kBorder, top + height}, false);
+        const int top = list.top + border + static_cast<int>(i) * height;
+        items_[i]->SetPos({list.left + border, top, list.right - border, top + height}, false);
     }
 }
 
@@ -343,9 +344,11 @@ void CComboUI::PaintDropList(HDC dc, const RECT& client) {
     ResolveTextColors();
     DrawColor(dc, client, dropBkColor_);
     const int height = GetItemHeight();
+    const int border = Scaled(kBorder);
+    const RECT itemTextPadding = Scaled(itemTextPadding_);
     for (int i = 0; i < GetCount(); ++i) {
-        const RECT row{client.left + kBorder, client.top + kBorder + i * height, client.right - kBorder,
-                       client.top + kBorder + (i + 1) * height};
+        const RECT row{client.left + border, client.top + border + i * height, client.right - border,
+                       client.top + border + (i + 1) * height};
         uint32_t textColor = itemTextColor_ != 0 ? itemTextColor_ : textColor_;
         if (i == hotItem_) {
             DrawColor(dc, row, itemHotBkColor_);
@@ -354,24 +357,25 @@ void CComboUI::PaintDropList(HDC dc, const RECT& client) {
             DrawColor(dc, row, itemSelectedBkColor_);
             if (itemSelectedTextColor_ != 0) textColor = itemSelectedTextColor_;
         }
-        const RECT text{row.left + itemTextPadding_.left, row.top + itemTextPadding_.top,
-                        row.right - itemTextPadding_.right, row.bottom - itemTextPadding_.bottom};
+        const RECT text{row.left + itemTextPadding.left, row.top + itemTextPadding.top,
+                        row.right - itemTextPadding.right, row.bottom - itemTextPadding.bottom};
         DrawText(dc, *manager_, text, items_[static_cast<size_t>(i)]->GetText(), textColor, font_,
                  DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
     }
-    DrawRect(dc, client, kBorder, dropBorderColor_, PS_SOLID);
+    DrawRect(dc, client, border, dropBorderColor_, PS_SOLID);
 }
 
 void CComboUI::PaintText(HDC dc) {
     CButtonUI::PaintText(dc);
     // The arrow, in the middle of the right text padding: a chevron pointing down, or up
     // while the list is open.
-    const int centreX = itemRect_.right - std::max<int>(textPadding_.right, 20) / 2;
+    const int centreX = itemRect_.right - Scaled(std::max<int>(textPadding_.right, 20)) / 2;
     const int centreY = (itemRect_.top + itemRect_.bottom) / 2;
-    const int half = 4;
-    const int rise = IsDropped() ? -2 : 2;
-    DrawLine(dc, {centreX - half, centreY - rise, centreX, centreY + rise}, 1, arrowColor_, PS_SOLID);
-    DrawLine(dc, {centreX, centreY + rise, centreX + half, centreY - rise}, 1, arrowColor_, PS_SOLID);
+    const int half = Scaled(4);
+    const int rise = Scaled(IsDropped() ? -2 : 2);
+    const int stroke = Scaled(1);
+    DrawLine(dc, {centreX - half, centreY - rise, centreX, centreY + rise}, stroke, arrowColor_, PS_SOLID);
+    DrawLine(dc, {centreX, centreY + rise, centreX + half, centreY - rise}, stroke, arrowColor_, PS_SOLID);
 }
 
 void CComboUI::SetAttribute(std::wstring_view name, std::wstring_view value) {

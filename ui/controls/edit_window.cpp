@@ -112,6 +112,11 @@ void CEditWnd::Reposition() {
         ::ShowWindow(hwnd_, SW_HIDE);
         return;
     }
+    // A new DPI remakes the window's fonts: the box takes the one made for it.
+    const auto font = reinterpret_cast<WPARAM>(owner_->GetManager()->GetFont(owner_->GetFont()));
+    if (::SendMessageW(hwnd_, WM_GETFONT, 0, 0) != static_cast<LRESULT>(font)) {
+        ::SendMessageW(hwnd_, WM_SETFONT, font, TRUE);
+    }
     ::SetWindowPos(hwnd_, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                    SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }

@@ -64,13 +64,13 @@ void CLabelUI::SetTextPadding(RECT padding) {
 }
 
 RECT CLabelUI::TextArea() const {
-    const RECT& p = textPadding_;
+    const RECT p = Scaled(textPadding_);
     return {itemRect_.left + p.left, itemRect_.top + p.top, itemRect_.right - p.right, itemRect_.bottom - p.bottom};
 }
 
 SIZE CLabelUI::SingleLineSize() const {
-    if (fixedSize_.cy > 0) return fixedSize_;
-    return {fixedSize_.cx, FontHeight() + 8};
+    if (fixedSize_.cy > 0) return Scaled(fixedSize_);
+    return {Scaled(fixedSize_.cx), FontHeight() + Scaled(8)};
 }
 
 bool CLabelUI::PassOnWhenMouseDisabled(ControlEvent& event) {
@@ -98,28 +98,31 @@ RECT CLabelUI::MeasureText(HDC dc, const RECT& rect, std::wstring_view text, UIN
 
 int CLabelUI::TextHeightAt(int width) const {
     if (manager_ == nullptr || manager_->GetPaintDC() == nullptr) return 0;
-    const RECT& tp = textPadding_;
+    const RECT tp = Scaled(textPadding_);
     const RECT text = MeasureText(manager_->GetPaintDC(), {tp.left, 0, width - tp.right, 0x7FFF}, text_,
                                   (textStyle_ & ~(DT_CENTER | DT_RIGHT)) | DT_CALCRECT);
     return tp.top + tp.bottom + (text.bottom - text.top);
 }
 
 SIZE CLabelUI::MeasureSize(SIZE available) {
-    if (fixedSize_.cx > 0 && fixedSize_.cy > 0) return fixedSize_;
+    if (fixedSize_.cx > 0 && fixedSize_.cy > 0) return Scaled(fixedSize_);
     // Without a window there is no font to measure with.
     if (manager_ == nullptr || manager_->GetPaintDC() == nullptr) return fixedSize_;
     const bool singleLine = (textStyle_ & DT_SINGLELINE) != 0;
+    // Another DPI means other fonts: what was measured no longer holds.
+    if (measuredDpi_ != manager_->GetDpi()) measureNeeded_ = true;
+    measuredDpi_ = manager_->GetDpi();
     if (!singleLine && (available.cx != lastAvailable_.cx || available.cy != lastAvailable_.cy)) measureNeeded_ = true;
     if (!measureNeeded_) return measuredSize_;
 
     measureNeeded_ = false;
     lastAvailable_ = available;
-    measuredSize_ = fixedSize_;
+    measuredSize_ = Scaled(fixedSize_);
     HDC dc = manager_->GetPaintDC();
     const UINT style = (textStyle_ & ~(DT_CENTER | DT_RIGHT)) | DT_CALCRECT;
-    const RECT& tp = textPadding_;
+    const RECT tp = Scaled(textPadding_);
     if (singleLine) {
-        if (measuredSize_.cy == 0) measuredSize_.cy = tp.top + tp.bottom + FontHeight() + 8;
+        if (measuredSize_.cy == 0) measuredSize_.cy = tp.top + tp.bottom + FontHeight() + Scaled(8);
         if (measuredSize_.cx == 0) {
             const RECT text = MeasureText(dc, {0, 0, 9999, measuredSize_.cy}, text_, style);
             measuredSize_.cx = tp.left + tp.right + (text.right - text.left);
@@ -143,8 +146,9 @@ void CLabelUI::PaintText(HDC dc) {
     ResolveTextColors();
     RECT rect = TextArea();
     if (LabelTextNeedsMeasuring(textStyle_)) {
-        const LONG width = std::max<LONG>(fixedSize_.cx, rect.right - rect.left);
-        const RECT text = MeasureText(dc, {textPadding_.left, 0, width - textPadding_.right, 9999}, text_, textStyle_);
+        const RECT tp = Scaled(textPadding_);
+        const LONG width = std::max<LONG>(Scaled(fixedSize_.cx), rect.right - rect.left);
+        const RECT text = MeasureText(dc, {tp.left, 0, width - tp.right, 9999}, text_, textStyle_);
         rect.top += LabelTextTopOffset(textStyle_, rect.bottom - rect.top, text.bottom - text.top);
     }
     DrawText(dc, *manager_, rect, text_, IsEnabled() ? textColor_ : disabledTextColor_, font_, textStyle_);
@@ -153,7 +157,7 @@ void CLabelUI::PaintText(HDC dc) {
 void CLabelUI::FitWidthToText() {
     if (manager_ == nullptr) return;
     const SIZE size = manager_->GetTextSize(manager_->GetPaintDC(), text_, font_, textStyle_);
-    SetFixedWidth(size.cx + textPadding_.left);
+    SetFixedWidth(manager_->MarkupLength(size.cx + Scaled(textPadding_.left)));
 }
 
 void CLabelUI::SetAttribute(std::wstring_view name, std::wstring_view value) {

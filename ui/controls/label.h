@@ -63,6 +63,7 @@ protected:
     bool measureNeeded_ = true;
     SIZE lastAvailable_{};
     SIZE measuredSize_{};
+    UINT measuredDpi_ = 0;
 };
 
 }  // namespace SkinUI

@@ -7,6 +7,7 @@
 #include <cwchar>
 
 #include "ui/core/attribute_table.h"
+#include "ui/core/dpi_scale.h"
 #include "ui/core/drawing.h"
 #include "ui/core/gdi_handles.h"
 #include "ui/core/value_grammar.h"
@@ -154,10 +155,14 @@ void CControlUI::SetPos(RECT rect, bool needInvalidate) {
             const RECT& parentRect = parent_->GetPos();
             const double parentWidth = parentRect.right - parentRect.left;
             const double parentHeight = parentRect.bottom - parentRect.top;
-            fixedXY_.cx = rect.left - static_cast<LONG>(floatFractions_.left * parentWidth);
-            fixedXY_.cy = rect.top - static_cast<LONG>(floatFractions_.top * parentHeight);
-            fixedSize_.cx = rect.right - fixedXY_.cx - static_cast<LONG>(floatFractions_.right * parentWidth);
-            fixedSize_.cy = rect.bottom - fixedXY_.cy - static_cast<LONG>(floatFractions_.bottom * parentHeight);
+            // The place is kept in markup units, so that a later layout (at any DPI)
+            // puts the control back where it was moved to.
+            const LONG left = rect.left - static_cast<LONG>(floatFractions_.left * parentWidth);
+            const LONG top = rect.top - static_cast<LONG>(floatFractions_.top * parentHeight);
+            const LONG right = rect.right - static_cast<LONG>(floatFractions_.right * parentWidth);
+            const LONG bottom = rect.bottom - static_cast<LONG>(floatFractions_.bottom * parentHeight);
+            fixedXY_ = {Unscaled(left), Unscaled(top)};
+            fixedSize_ = {Unscaled(right) - fixedXY_.cx, Unscaled(bottom) - fixedXY_.cy};
             ::OffsetRect(&rect, parentRect.left, parentRect.top);
             itemRect_ = rect;
         }
@@ -194,17 +199,19 @@ void CControlUI::PlaceCover() {
         const LONG width = itemRect_.right - itemRect_.left;
         const LONG height = itemRect_.bottom - itemRect_.top;
         RECT rect;
-        rect.left = xy.cx + static_cast<LONG>(fractions.left * width);
-        rect.top = xy.cy + static_cast<LONG>(fractions.top * height);
-        rect.right = rect.left + cover_->GetFixedWidth() + static_cast<LONG>(fractions.right * width);
-        rect.bottom = rect.top + cover_->GetFixedHeight() + static_cast<LONG>(fractions.bottom * height);
+        rect.left = Scaled(xy.cx) + static_cast<LONG>(fractions.left * width);
+        rect.top = Scaled(xy.cy) + static_cast<LONG>(fractions.top * height);
+        rect.right = rect.left + ScaledSpan(xy.cx, cover_->GetFixedWidth()) + static_cast<LONG>(fractions.right * width);
+        rect.bottom = rect.top + ScaledSpan(xy.cy, cover_->GetFixedHeight()) + static_cast<LONG>(fractions.bottom * height);
         cover_->SetPos(rect, false);
         return;
     }
-    const LONG width = std::clamp<LONG>(itemRect_.right - itemRect_.left, cover_->GetMinWidth(),
-                                        std::max(cover_->GetMinWidth(), cover_->GetMaxWidth()));
-    const LONG height = std::clamp<LONG>(itemRect_.bottom - itemRect_.top, cover_->GetMinHeight(),
-                                         std::max(cover_->GetMinHeight(), cover_->GetMaxHeight()));
+    const LONG minWidth = Scaled(cover_->GetMinWidth());
+    const LONG minHeight = Scaled(cover_->GetMinHeight());
+    const LONG width = std::clamp<LONG>(itemRect_.right - itemRect_.left, minWidth,
+                                        std::max<LONG>(minWidth, Scaled(cover_->GetMaxWidth())));
+    const LONG height = std::clamp<LONG>(itemRect_.bottom - itemRect_.top, minHeight,
+                                         std::max<LONG>(minHeight, Scaled(cover_->GetMaxHeight())));
     cover_->SetPos({itemRect_.left, itemRect_.top, itemRect_.left + width, itemRect_.top + height}, false);
 }
 
@@ -496,7 +503,27 @@ void CControlUI::ApplyAttributeList(std::wstring_view list) {
     for (const auto& [name, value] : ParseAttributeList(list)) SetAttribute(name, value);
 }
 
-SIZE CControlUI::MeasureSize(SIZE) { return fixedSize_; }
+SIZE CControlUI::MeasureSize(SIZE) { return {Scaled(fixedSize_.cx), Scaled(fixedSize_.cy)}; }
+
+int CControlUI::Scaled(int length) const noexcept {
+    return manager_ != nullptr ? manager_->Scale(length) : length;
+}
+
+RECT CControlUI::Scaled(const RECT& sides) const noexcept {
+    return manager_ != nullptr ? manager_->Scale(sides) : sides;
+}
+
+SIZE CControlUI::Scaled(SIZE size) const noexcept {
+    return manager_ != nullptr ? manager_->Scale(size) : size;
+}
+
+int CControlUI::ScaledSpan(int start, int length) const noexcept {
+    return manager_ != nullptr ? ScaleSpan(start, length, manager_->GetDpi()) : length;
+}
+
+int CControlUI::Unscaled(int pixels) const noexcept {
+    return manager_ != nullptr ? MarkupFromPixels(pixels, manager_->GetDpi()) : pixels;
+}
 
 bool CControlUI::Paint(HDC dc, const RECT& paintRect, CControlUI* stopControl) {
     if (stopControl == this) return false;
@@ -511,7 +538,7 @@ bool CControlUI::Paint(HDC dc, const RECT& paintRect, CControlUI* stopControl) {
 
 bool CControlUI::DoPaint(HDC dc, const RECT&) {
     if (borderRound_.cx > 0 || borderRound_.cy > 0) {
-        ScopedRoundClip clip(dc, itemRect_, borderRound_);
+        ScopedRoundClip clip(dc, itemRect_, Scaled(borderRound_));
         PaintBkColor(dc);
         PaintBkImage(dc);
         PaintStateImage(dc);
@@ -558,13 +585,14 @@ void CControlUI::PaintText(HDC) {}
 
 void CControlUI::PaintBorder(HDC dc) {
     if (borderColor_ == 0 && focusBorderColor_ == 0) return;
-    const RECT& w = borderWidths_;
+    const RECT w = Scaled(borderWidths_);
     if (w.left <= 0 && w.top <= 0 && w.right <= 0 && w.bottom <= 0) return;
     const uint32_t color = (focused_ && focusBorderColor_ != 0) ? focusBorderColor_ : borderColor_;
     // Only a focus colour is set and the control is not focused: no border, not black.
     if (color == 0) return;
     if (borderRound_.cx > 0 || borderRound_.cy > 0) {
-        DrawRoundRect(dc, itemRect_, w.left, borderRound_.cx, borderRound_.cy, color, borderStyle_);
+        const SIZE round = Scaled(borderRound_);
+        DrawRoundRect(dc, itemRect_, w.left, round.cx, round.cy, color, borderStyle_);
         return;
     }
     if (w.left == w.top && w.left == w.right && w.left == w.bottom) {

@@ -91,6 +91,8 @@ public:
     virtual int GetHeight() const;
     virtual int GetX() const;
     virtual int GetY() const;
+    // Placement lengths, get and set, are markup lengths (pixels of a 96-DPI screen);
+    // layouts scale them to the window's DPI. GetPos is in the window's pixels.
     virtual RECT GetPadding() const;
     virtual void SetPadding(RECT padding);
     virtual SIZE GetFixedXY() const;
@@ -189,6 +191,13 @@ public:
     const std::wstring* GetCustomAttribute(const std::wstring& name) const;
 
 protected:
+    // Markup lengths (96 DPI) in the window's pixels, and back; unchanged without a window.
+    int Scaled(int length) const noexcept;
+    RECT Scaled(const RECT& sides) const noexcept;
+    SIZE Scaled(SIZE size) const noexcept;
+    int ScaledSpan(int start, int length) const noexcept;
+    int Unscaled(int pixels) const noexcept;
+
     // The manager's notification for this control, when attached.
     void SendNotify(const wchar_t* type, WPARAM wParam = 0, LPARAM lParam = 0);
     const RECT& PaintArea() const noexcept { return paintRect_; }

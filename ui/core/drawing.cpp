@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ui/core/dpi_scale.h"
 #include "ui/core/gdi_handles.h"
 #include "ui/core/image_description_cache.h"
 #include "ui/core/image_info.h"
@@ -234,11 +235,9 @@ bool DrawImageDescription(HDC dc, IPaintResources& resources, const RECT& itemRe
     if (!image) return false;
     const ImageDescription& properties = cache.Properties();
     // The markup measures in 1x units: source and corners become pixels of the picture's
-    // set (a 4-unit corner is 8 pixels of a 2x picture and stays 8 pixels on screen), the
-    // destination offsets become pixels of the window's DPI.
+    // set (a 4-unit corner is 8 pixels of a 2x picture and stays 8 pixels on screen).
     const IntRect sourceInSet = ToSetPixels(properties.source, image->setPercent);
     const IntRect cornerInSet = ToSetPixels(properties.corner, image->setPercent);
-    const IntRect destOnScreen = ScaleForDpi(properties.dest, store.Dpi());
 
     // Descriptions come from untrusted skins: the source is held inside the picture, the
     // borders inside the source, and the destination to coordinates GDI can take.
@@ -249,8 +248,11 @@ bool DrawImageDescription(HDC dc, IPaintResources& resources, const RECT& itemRe
     source.right = std::clamp<LONG>(source.right, source.left, image->width);
     source.bottom = std::clamp<LONG>(source.bottom, source.top, image->height);
 
+    // A description's destination is a markup rectangle (96 DPI); an override is
+    // computed in the window's pixels already.
+    const IntRect markupDest = ScaleToDpi(properties.dest, resources.GetDpi());
     const RECT offsets = override.dest.value_or(
-        RECT{destOnScreen.left, destOnScreen.top, destOnScreen.right, destOnScreen.bottom});
+        RECT{markupDest.left, markupDest.top, markupDest.right, markupDest.bottom});
     RECT dest = itemRect;
     if (offsets.left != 0 || offsets.top != 0 || offsets.right != 0 || offsets.bottom != 0) {
         dest = {Coordinate(int64_t{itemRect.left} + offsets.left),

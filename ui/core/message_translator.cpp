@@ -128,7 +128,7 @@ void CMessageTranslator::OnMouseHover(POINT point, WPARAM wParam, LPARAM lParam)
     if (control == nullptr) return;
     const std::wstring text = ResolveTextReferences(control->GetToolTip());
     if (text.empty()) return;
-    manager_.toolTip_.Show(manager_.GetWindow(), text, control->GetPos(), control->GetToolTipWidth());
+    manager_.toolTip_.Show(manager_.GetWindow(), text, control->GetPos(), manager_.Scale(control->GetToolTipWidth()));
 }
 
 void CMessageTranslator::OnMouseLeave() {

@@ -50,11 +50,6 @@ IntRect ToSetPixels(const IntRect& units, int32_t percent) {
             ToSetPixels(units.bottom, percent)};
 }
 
-IntRect ScaleForDpi(const IntRect& units, uint32_t dpi) {
-    const auto scale = [dpi](int32_t v) { return RoundedRatio(v, dpi, kBaseDpi); };
-    return {scale(units.left), scale(units.top), scale(units.right), scale(units.bottom)};
-}
-
 int32_t ToUnits(int32_t pixels, int32_t percent) {
     return percent > 0 ? RoundedRatio(pixels, 100, percent) : pixels;
 }

@@ -34,8 +34,6 @@ std::wstring PictureSetFileName(std::wstring_view name, int32_t percent);
 // 1x units as pixels of a set, rounded to the nearest pixel (half away from zero).
 int32_t ToSetPixels(int32_t units, int32_t percent);
 IntRect ToSetPixels(const IntRect& units, int32_t percent);
-// 1x units as pixels of a window at dpi, rounded the same way.
-IntRect ScaleForDpi(const IntRect& units, uint32_t dpi);
 // Pixels of a set as 1x units, rounded the same way.
 int32_t ToUnits(int32_t pixels, int32_t percent);
 

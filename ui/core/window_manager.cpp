@@ -8,7 +8,9 @@
 #include <optional>
 
 #include "ui/core/control.h"
+#include "ui/core/dpi_scale.h"
 #include "ui/core/drawing.h"
+#include "ui/core/window_dpi.h"
 
 namespace SkinUI {
 namespace {
@@ -73,7 +75,10 @@ std::unique_ptr<FontInfo> SystemDefaultFont() {
     auto info = std::make_unique<FontInfo>();
     info->font.Reset(::CreateFontIndirectW(&logFont));
     info->faceName = logFont.lfFaceName;
-    info->size = -logFont.lfHeight;
+    // The system's font is made for the system's DPI; kept as a 96-DPI size, a window on
+    // a screen of another DPI gets it made anew at its own scale.
+    info->dpi = DpiOfWindow(nullptr);
+    info->size = MarkupFromPixels(logFont.lfHeight < 0 ? -logFont.lfHeight : logFont.lfHeight, info->dpi);
     ReadTextMetrics(*info, nullptr);
     return info;
 }
@@ -110,10 +115,42 @@ void CWindowManagerUI::Init(HWND hwnd, const std::wstring& name) {
         hwnd_ = hwnd;
         notifyQueue_.SetWindow(hwnd);
         paintDc_ = ::GetDC(hwnd);
+        dpi_ = DpiOfWindow(hwnd);
+        fontsAtOwnDpi_.clear();
+        // The picture set (1x, 1.5x, 2x) follows the window's DPI.
+        images_.SetDpi(dpi_);
         auto& managers = AllManagers();
         if (std::find(managers.begin(), managers.end(), this) == managers.end()) managers.push_back(this);
     }
 }
+
+void CWindowManagerUI::SetDpi(UINT dpi) {
+    dpi = UsableDpi(dpi);
+    if (dpi == dpi_) return;
+    dpi_ = dpi;
+    RemakeFontsForDpi();
+    images_.SetDpi(dpi_);
+    // Text heights and every scaled length change: the whole tree is placed again.
+    if (root_ != nullptr) root_->VisitControls([](CControlUI* control, void*) -> CControlUI* {
+        control->RequestLayout();
+        return nullptr;
+    }, nullptr, 0);
+    RequestLayout();
+    Invalidate();
+}
+
+int CWindowManagerUI::Scale(int length) const noexcept { return ScaleToDpi(length, dpi_); }
+
+SIZE CWindowManagerUI::Scale(SIZE size) const noexcept {
+    return {ScaleToDpi(size.cx, dpi_), ScaleToDpi(size.cy, dpi_)};
+}
+
+RECT CWindowManagerUI::Scale(RECT sides) const noexcept {
+    return {ScaleToDpi(sides.left, dpi_), ScaleToDpi(sides.top, dpi_), ScaleToDpi(sides.right, dpi_),
+            ScaleToDpi(sides.bottom, dpi_)};
+}
+
+int CWindowManagerUI::MarkupLength(int pixels) const noexcept { return MarkupLengthCovering(pixels, dpi_); }
 
 bool CWindowManagerUI::AttachRoot(CControlUI* control) {
     focus_.DropFocusOfOldRoot();
@@ -536,10 +573,12 @@ bool CWindowManagerUI::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM l
     }
     case WM_GETMINMAXINFO: {
         auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-        if (minInfo_.cx > 0) info->ptMinTrackSize.x = minInfo_.cx;
-        if (minInfo_.cy > 0) info->ptMinTrackSize.y = minInfo_.cy;
-        if (maxInfo_.cx > 0) info->ptMaxTrackSize.x = maxInfo_.cx;
-        if (maxInfo_.cy > 0) info->ptMaxTrackSize.y = maxInfo_.cy;
+        const SIZE minimum = GetMinInfo();
+        const SIZE maximum = GetMaxInfo();
+        if (minimum.cx > 0) info->ptMinTrackSize.x = minimum.cx;
+        if (minimum.cy > 0) info->ptMinTrackSize.y = minimum.cy;
+        if (maximum.cx > 0) info->ptMaxTrackSize.x = maximum.cx;
+        if (maximum.cy > 0) info->ptMaxTrackSize.y = maximum.cy;
         return false;
     }
     default:

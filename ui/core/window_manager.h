@@ -35,7 +35,8 @@ class CControlUI;
 struct FontInfo {
     GdiFont font;
     std::wstring faceName;
-    int size = 0;
+    int size = 0;  // character height in pixels of a 96-DPI screen, as the markup says
+    UINT dpi = 96; // the screen the handle was made for
     bool bold = false;
     bool underline = false;
     bool italic = false;
@@ -147,12 +148,26 @@ public:
     ImageStore& GetImageStore() override { return images_; }
     void SetWindowAttribute(std::wstring_view name, std::wstring_view value);
     const std::wstring* GetWindowCustomAttribute(const std::wstring& name) const;
-    SIZE GetInitSize() const noexcept { return initSize_; }
-    RECT GetSizeBox() const noexcept { return sizeBox_; }
-    RECT GetCaptionRect() const noexcept { return caption_; }
-    SIZE GetRoundCorner() const noexcept { return roundCorner_; }
-    SIZE GetMinInfo() const noexcept { return minInfo_; }
-    SIZE GetMaxInfo() const noexcept { return maxInfo_; }
+    // The window's frame in its own pixels (the markup gives them at 96 DPI).
+    SIZE GetInitSize() const noexcept { return Scale(initSize_); }
+    RECT GetSizeBox() const noexcept { return Scale(sizeBox_); }
+    RECT GetCaptionRect() const noexcept { return Scale(caption_); }
+    SIZE GetRoundCorner() const noexcept { return Scale(roundCorner_); }
+    SIZE GetMinInfo() const noexcept { return Scale(minInfo_); }
+    SIZE GetMaxInfo() const noexcept { return Scale(maxInfo_); }
+
+    // Every length of the markup is in pixels of a 96-DPI screen; the tree is laid out
+    // and painted in the window's own pixels, these lengths times GetDpi()/96.
+    UINT GetDpi() const noexcept override { return dpi_; }
+    // The window moved to a screen of another DPI (or a test pretends so): fonts are
+    // made anew, pictures follow, and the tree is laid out again. The caller sizes the
+    // native window.
+    void SetDpi(UINT dpi);
+    int Scale(int length) const noexcept;
+    SIZE Scale(SIZE size) const noexcept;
+    RECT Scale(RECT sides) const noexcept;
+    // A length measured in the window's pixels (text), as the markup length that covers it.
+    int MarkupLength(int pixels) const noexcept;
     uint8_t GetOpacity() const noexcept { return opacity_; }
     bool IsNoActivate() const noexcept { return noActivate_; }
     uint32_t GetDefaultFontColor() const noexcept { return defaultFontColor_; }
@@ -191,6 +206,10 @@ private:
     bool BelongsHere(CControlUI* control) const;
     std::unique_ptr<FontInfo> CreateFontInfo(const std::wstring& faceName, int size, bool bold,
                                              bool underline, bool italic);
+    // The font made for this window's DPI: a shared font another window made at another
+    // DPI gets a copy of this window's own.
+    const FontInfo* AtOwnDpi(const FontInfo* font);
+    void RemakeFontsForDpi();
 
     std::wstring name_;
     HWND hwnd_ = nullptr;
@@ -233,6 +252,8 @@ private:
     std::unordered_map<std::wstring, std::unique_ptr<FontInfo>> fonts_;
     std::unique_ptr<FontInfo> defaultFont_;  // set by the window's markup, else null
     std::unique_ptr<FontInfo> systemFont_;   // when neither the window nor the process set one
+    std::unordered_map<const FontInfo*, std::unique_ptr<FontInfo>> fontsAtOwnDpi_;
+    UINT dpi_ = 96;
     ImageStore images_;
     bool sharedResources_ = false;
     uint32_t disabledFontColor_ = 0xFFA7A6AA;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ui/core/dpi_scale.h"
 #include "ui/core/drawing.h"
 #include "ui/core/value_grammar.h"
 
@@ -31,7 +32,7 @@ std::unique_ptr<FontInfo> CWindowManagerUI::CreateFontInfo(const std::wstring& f
     const size_t copied = std::min<size_t>(faceName.size(), LF_FACESIZE - 1);
     std::fill(std::begin(logFont.lfFaceName), std::end(logFont.lfFaceName), L'\0');
     std::copy_n(faceName.begin(), copied, logFont.lfFaceName);
-    logFont.lfHeight = -size;
+    logFont.lfHeight = FontHeightForDpi(size, dpi_);
     logFont.lfCharSet = DEFAULT_CHARSET;
     // Bold adds to the base weight rather than replacing it.
     if (bold) logFont.lfWeight += FW_BOLD;
@@ -42,6 +43,7 @@ std::unique_ptr<FontInfo> CWindowManagerUI::CreateFontInfo(const std::wstring& f
     if (!info->font) return nullptr;
     info->faceName = std::wstring(faceName, 0, copied);
     info->size = size;
+    info->dpi = dpi_;
     info->bold = bold;
     info->underline = underline;
     info->italic = italic;
@@ -86,12 +88,38 @@ const FontInfo* CWindowManagerUI::GetFontInfo(int32_t id) {
     if (id >= 0) {
         const std::wstring key = std::to_wstring(id);
         if (const auto found = fonts_.find(key); found != fonts_.end()) return found->second.get();
-        if (const auto found = Shared().fonts.find(key); found != Shared().fonts.end()) return found->second.get();
+        if (const auto found = Shared().fonts.find(key); found != Shared().fonts.end()) {
+            return AtOwnDpi(found->second.get());
+        }
     }
     // The window's own default, then the process's shared one, then the system's.
     if (defaultFont_) return defaultFont_.get();
-    if (Shared().defaultFont) return Shared().defaultFont.get();
-    return systemFont_.get();
+    if (Shared().defaultFont) return AtOwnDpi(Shared().defaultFont.get());
+    return AtOwnDpi(systemFont_.get());
+}
+
+const FontInfo* CWindowManagerUI::AtOwnDpi(const FontInfo* font) {
+    if (font == nullptr || font->dpi == dpi_) return font;
+    // Keyed by address: a shared font replaced since may have left its address to
+    // another description, so the copy must still describe the same font.
+    auto& copy = fontsAtOwnDpi_[font];
+    const bool stale = copy && (copy->faceName != font->faceName || copy->size != font->size ||
+                                copy->bold != font->bold || copy->underline != font->underline ||
+                                copy->italic != font->italic);
+    if (!copy || stale) copy = CreateFontInfo(font->faceName, font->size, font->bold, font->underline, font->italic);
+    return copy ? copy.get() : font;
+}
+
+void CWindowManagerUI::RemakeFontsForDpi() {
+    fontsAtOwnDpi_.clear();
+    auto remake = [this](std::unique_ptr<FontInfo>& font) {
+        if (!font || font->dpi == dpi_) return;
+        if (auto made = CreateFontInfo(font->faceName, font->size, font->bold, font->underline, font->italic)) {
+            font = std::move(made);
+        }
+    };
+    for (auto& entry : fonts_) remake(entry.second);
+    remake(defaultFont_);
 }
 
 HFONT CWindowManagerUI::GetFont(int32_t id) {
@@ -131,7 +159,8 @@ void CWindowManagerUI::SetWindowAttribute(std::wstring_view name, std::wstring_v
     if (is(L"size")) {
         initSize_ = toSize(value);
         if (root_ == nullptr && hwnd_ != nullptr) {
-            ::SetWindowPos(hwnd_, nullptr, 0, 0, initSize_.cx, initSize_.cy,
+            const SIZE size = GetInitSize();
+            ::SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy,
                            SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
         }
     } else if (is(L"sizebox")) {

@@ -32,7 +32,7 @@ void PlaceChildren(CContainerUI& box, const std::vector<CControlUI*>& items, con
                           Place place) {
     std::vector<BoxChild> boxed;
     for (CControlUI* child : items) {
-        if (child->IsVisible() && !child->IsFloat()) boxed.push_back(CContainerUI::DescribeForLayoutOf(child));
+        if (child->IsVisible() && !child->IsFloat()) boxed.push_back(box.DescribeForLayoutOf(child));
     }
     const BoxPlacement placement = place(ToIntRect(client), boxed);
     size_t next = 0;
@@ -61,7 +61,7 @@ void CVerticalLayoutUI::SetPos(RECT rect, bool needInvalidate) {
     CControlUI::SetPos(rect, needInvalidate);
     if (items_.empty()) return;
     PlaceChildren(*this, items_, ClientArea(), [this](const IntRect& client, const std::vector<BoxChild>& children) {
-        return PlaceVerticalBox(client, childPadding_, FromChildAlign(childAlign_), children);
+        return PlaceVerticalBox(client, Scaled(childPadding_), FromChildAlign(childAlign_), children);
     });
 }
 
@@ -76,7 +76,7 @@ void CHorizontalLayoutUI::SetPos(RECT rect, bool needInvalidate) {
     CControlUI::SetPos(rect, needInvalidate);
     if (items_.empty()) return;
     PlaceChildren(*this, items_, ClientArea(), [this](const IntRect& client, const std::vector<BoxChild>& children) {
-        return PlaceHorizontalBox(client, childPadding_, FromChildVAlign(childVAlign_), children);
+        return PlaceHorizontalBox(client, Scaled(childPadding_), FromChildVAlign(childVAlign_), children);
     });
 }
 

@@ -187,7 +187,8 @@ void CContainerUI::PlaceFloatingChild(int index) {
     const FloatFractions f = child->GetFloatFractions();
     const SIZE xy = child->GetFixedXY();
     const IntRect placed = PlaceFloating({GetWidth(), GetHeight()}, {f.left, f.top, f.right, f.bottom},
-                                         {xy.cx, xy.cy}, {child->GetFixedWidth(), child->GetFixedHeight()});
+                                         {Scaled(xy.cx), Scaled(xy.cy)},
+                                         {ScaledSpan(xy.cx, child->GetFixedWidth()), ScaledSpan(xy.cy, child->GetFixedHeight())});
     child->SetPos(ToRect(placed), false);
 }
 
@@ -209,15 +210,15 @@ void CContainerUI::AttachManager(CWindowManagerUI* manager, CControlUI* parent, 
 }
 
 RECT CContainerUI::ClientArea() const {
-    return ToRect(Deflate(ToIntRect(itemRect_), ToIntRect(inset_)));
+    return ToRect(Deflate(ToIntRect(itemRect_), ToIntRect(Scaled(inset_))));
 }
 
-BoxChild CContainerUI::DescribeForLayoutOf(CControlUI* child) {
+BoxChild CContainerUI::DescribeForLayoutOf(CControlUI* child) const {
     BoxChild box;
-    box.padding = ToIntRect(child->GetPadding());
-    box.fixed = {child->GetFixedWidth(), child->GetFixedHeight()};
-    box.min = {child->GetMinWidth(), child->GetMinHeight()};
-    box.max = {child->GetMaxWidth(), child->GetMaxHeight()};
+    box.padding = ToIntRect(Scaled(child->GetPadding()));
+    box.fixed = {Scaled(child->GetFixedWidth()), Scaled(child->GetFixedHeight())};
+    box.min = {Scaled(child->GetMinWidth()), Scaled(child->GetMinHeight())};
+    box.max = {Scaled(child->GetMaxWidth()), Scaled(child->GetMaxHeight())};
     box.measure = [child](LayoutSize offered) {
         const SIZE size = child->MeasureSize({offered.cx, offered.cy});
         return LayoutSize{size.cx, size.cy};
@@ -242,7 +243,7 @@ void CContainerUI::SetPos(RECT rect, bool needInvalidate) {
         if (child->IsFloat()) {
             PlaceFloatingChild(i);
         } else {
-            child->SetPos(ToRect(Deflate(ToIntRect(client), ToIntRect(child->GetPadding()))), false);
+            child->SetPos(ToRect(Deflate(ToIntRect(client), ToIntRect(Scaled(child->GetPadding())))), false);
         }
     }
 }

@@ -60,7 +60,7 @@ public:
     virtual void UpdateScrollBars(const RECT& client, int requiredWidth, int requiredHeight);
 
     // What the box arithmetic needs to know of a child, measuring it on demand.
-    static BoxChild DescribeForLayoutOf(CControlUI* child);
+    BoxChild DescribeForLayoutOf(CControlUI* child) const;
 
     void SetVisible(bool visible = true) override;
     void SetInheritedVisible(bool visible = true) override;

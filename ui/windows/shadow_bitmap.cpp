@@ -2,8 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#include "ui/core/dpi_scale.h"
 
 namespace SkinUI {
+
+ShadowLook ScaleShadowLook(const ShadowLook& look, uint32_t dpi) {
+    auto scaled = [dpi](int value, int low, int high) { return std::clamp(ScaleToDpi(value, dpi), low, high); };
+    ShadowLook result = look;
+    result.sharpness = static_cast<uint8_t>(scaled(look.sharpness, 0, UINT8_MAX));
+    result.size = static_cast<int8_t>(scaled(look.size, INT8_MIN, INT8_MAX));
+    result.xOffset = static_cast<int8_t>(scaled(look.xOffset, INT8_MIN, INT8_MAX));
+    result.yOffset = static_cast<int8_t>(scaled(look.yOffset, INT8_MIN, INT8_MAX));
+    return result;
+}
+
 namespace {
 
 bool IsEmpty(const RowSpan& span) { return span.start >= span.end; }

@@ -35,6 +35,10 @@ struct ShadowPicture {
 // The shadow of a width x height window whose outline rows are windowRows (one per
 // window row). The picture is (width + 2*size) x (height + 2*size); empty when that is not
 // positive.
+// The look a skin describes at 96 DPI, for a window shown at `dpi`: reach, offsets and
+// fade grow with the window so the shadow keeps its proportions.
+ShadowLook ScaleShadowLook(const ShadowLook& look, uint32_t dpi);
+
 ShadowPicture MakeShadow(const std::vector<RowSpan>& windowRows, int32_t width, int32_t height,
                          const ShadowLook& look);
 

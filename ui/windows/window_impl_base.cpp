@@ -21,6 +21,9 @@ RECT WorkAreaOf(HWND hwnd) {
     return monitor.rcWork;
 }
 
+// WM_DPICHANGED, which the headers only declare for newer targets than ours.
+constexpr UINT kDpiChangedMessage = 0x02E0;
+
 IntRect ToIntRect(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
 
 // Controls in the caption strip that keep their clicks instead of dragging the window.
@@ -94,6 +97,7 @@ LRESULT WindowImplBase::RouteMessage(UINT message, WPARAM wParam, LPARAM lParam,
     case WM_CREATE: return OnCreate(message, wParam, lParam, handled);
     case WM_DESTROY: return OnDestroy(message, wParam, lParam, handled);
     case WM_SIZE: return OnSize(message, wParam, lParam, handled);
+    case kDpiChangedMessage: return OnDpiChanged(message, wParam, lParam, handled);
     case WM_SETFOCUS: return OnSetFocus(message, wParam, lParam, handled);
     case WM_KILLFOCUS: return OnKillFocus(message, wParam, lParam, handled);
     case WM_CLOSE: return OnClose(message, wParam, lParam, handled);
@@ -185,6 +189,17 @@ LRESULT WindowImplBase::OnNcHitTest(UINT, WPARAM, LPARAM lParam, bool&) {
 LRESULT WindowImplBase::OnSize(UINT, WPARAM wParam, LPARAM, bool& handled) {
     if (wParam != SIZE_MINIMIZED) ApplyRoundCorners();
     handled = false;
+    return 0;
+}
+
+LRESULT WindowImplBase::OnDpiChanged(UINT, WPARAM wParam, LPARAM lParam, bool&) {
+    manager_.SetDpi(HIWORD(wParam));
+    const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+    if (suggested != nullptr) {
+        ::SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                       suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    ApplyRoundCorners();
     return 0;
 }
 

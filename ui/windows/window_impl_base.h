@@ -66,6 +66,9 @@ protected:
     virtual LRESULT OnMouseWheel(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
     virtual LRESULT OnMouseHover(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
     virtual LRESULT OnSize(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    // The window moved to a screen of another DPI: it takes the rectangle the system
+    // suggests, its fonts and layout follow.
+    virtual LRESULT OnDpiChanged(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
     virtual LRESULT OnChar(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
     virtual LRESULT OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
     virtual LRESULT OnCreate(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "ui/core/window_dpi.h"
+
 namespace SkinUI {
 namespace {
 
@@ -268,7 +270,8 @@ void CWndShadow::Update(HWND frame) {
     ::GetWindowRect(frame, &window);
     const int width = window.right - window.left;
     const int height = window.bottom - window.top;
-    const ShadowPicture picture = MakeShadow(OutlineRows(frame, width, height), width, height, look_);
+    const ShadowLook look = ScaleShadowLook(look_, DpiOfWindow(frame));
+    const ShadowPicture picture = MakeShadow(OutlineRows(frame, width, height), width, height, look);
     if (picture.width <= 0 || picture.height <= 0) return;
 
     BITMAPINFO info{};
@@ -285,7 +288,7 @@ void CWndShadow::Update(HWND frame) {
     std::copy(picture.pixels.begin(), picture.pixels.end(), static_cast<uint32_t*>(bits));
     ScopedSelect select(memoryDc.Get(), bitmap.Get());
 
-    POINT position{window.left + look_.xOffset - look_.size, window.top + look_.yOffset - look_.size};
+    POINT position{window.left + look.xOffset - look.size, window.top + look.yOffset - look.size};
     SIZE size{picture.width, picture.height};
     POINT origin{0, 0};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};

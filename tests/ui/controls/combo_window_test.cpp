@@ -112,6 +112,27 @@ TEST_F(ComboWindowTest, AClickOnTheFaceOpensTheListAndAClickOnARowPicksIt) {
     EXPECT_EQ(DropListWindow(), nullptr);
 }
 
+// At 150 % the list is as wide as the scaled face, its rows 24 x 1.5 high inside a
+// 1.5 -> 2 pixel border, and a real click on a scaled row picks that row.
+TEST_F(ComboWindowTest, TheListScalesWithTheWindowsDpi) {
+    window_->Manager().SetDpi(144);
+    ::SetWindowPos(window_->Handle(), nullptr, 0, 0, 600, 450, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(window_->PumpUntil([&] { return combo_->GetPos().right == 300; }, 20000));
+    ASSERT_TRUE(SendClick(Centre(L"language")));
+    ASSERT_TRUE(WaitUntilDropped(true));
+    HWND list = DropListWindow();
+    ASSERT_NE(list, nullptr);
+    RECT listRect{};
+    ::GetWindowRect(list, &listRect);
+    EXPECT_EQ(listRect.right - listRect.left, 300);
+    EXPECT_EQ(listRect.bottom - listRect.top, 6 * 36 + 2 * 2);
+    const RECT row = Find<CControlUI>(L"es")->GetPos();
+    EXPECT_EQ(row.bottom - row.top, 36);
+    ASSERT_TRUE(SkinTest::XdotoolClick(Centre(L"es")));
+    ASSERT_TRUE(WaitFor(kItemSelect)) << Heard();
+    EXPECT_EQ(combo_->GetText(), L"Español");
+}
+
 TEST_F(ComboWindowTest, ArrowsAndLettersOnTheClosedComboChangeTheSelection) {
     combo_->SetFocus();
     const struct {

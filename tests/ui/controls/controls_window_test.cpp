@@ -198,6 +198,31 @@ TEST_F(ControlsWindowTest, TypingIntoTheEditTellsEachChangeAndEnterReturns) {
     EXPECT_EQ(edit->GetText(), L"C:\\Vantorelab");
 }
 
+// An open native edit box follows a DPI change: it takes the font made for the new DPI
+// (the one it had is deleted with the old fonts) and the scaled text area (padding 4).
+TEST_F(ControlsWindowTest, AnOpenEditBoxFollowsADpiChange) {
+    CWindowManagerUI& manager = window_->Manager();
+    manager.SetDefaultFont(L"Arial", 12, false, false, false);
+    auto* edit = Find<CEditUI>(L"folder");
+    edit->SetFocus();
+    ASSERT_TRUE(window_->PumpUntil([&] { return edit->GetNativeHandle() != nullptr; }, 20000));
+    const HWND box = edit->GetNativeHandle();
+    manager.SetDpi(192);
+    ::SetWindowPos(window_->Handle(), nullptr, 0, 0, 1200, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(window_->PumpUntil([&] { return edit->GetPos().bottom - edit->GetPos().top == 60; }, 20000));
+    ASSERT_EQ(edit->GetNativeHandle(), box) << "the box stays open";
+    const auto font = reinterpret_cast<HFONT>(::SendMessageW(box, WM_GETFONT, 0, 0));
+    EXPECT_EQ(font, manager.GetFont(edit->GetFont()));
+    LOGFONTW described{};
+    ASSERT_NE(::GetObjectW(font, sizeof(described), &described), 0) << "the box holds a deleted font";
+    EXPECT_EQ(described.lfHeight, -24);
+    RECT boxRect{};
+    ::GetWindowRect(box, &boxRect);
+    ::MapWindowPoints(nullptr, window_->Handle(), reinterpret_cast<POINT*>(&boxRect), 2);
+    EXPECT_EQ(boxRect.left, edit->GetPos().left + 8);
+    EXPECT_EQ(boxRect.right, edit->GetPos().right - 8);
+}
+
 TEST_F(ControlsWindowTest, HidingTheEditWhileEditingClosesItsBox) {
     auto* edit = Find<CEditUI>(L"folder");
     edit->SetFocus();

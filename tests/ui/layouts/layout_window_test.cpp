@@ -90,6 +90,42 @@ TEST_F(LayoutWindowTest, MarkupLaysOutToThePixelsTheArithmeticGives) {
     EXPECT_FALSE(Visible(L"page1"));
 }
 
+// The same markup on a 150 % screen: every length of the markup (sizes, insets, child
+// padding, floating offsets, the label's font) is scaled by 1.5, halves away from zero.
+TEST_F(LayoutWindowTest, MarkupLaysOutInScaledPixelsAt150Percent) {
+    ASSERT_NE(Show(kPageLayout, 300, 180), nullptr);
+    window_->Manager().SetDpi(144);
+    ::SetWindowPos(window_->Handle(), nullptr, 0, 0, 450, 270, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(window_->PumpUntil([&] { return Pos(L"root") == Describe({0, 0, 450, 270}); }));
+    const int text = LineHeight() + 12;  // the font is made for 144 DPI; 8 becomes 12
+    const struct {
+        const wchar_t* name;
+        RECT expected;
+    } cases[] = {
+        {L"column", {0, 0, 150, 270}},
+        {L"padded", {150, 0, 360, 270}},
+        {L"tabs", {360, 0, 450, 270}},
+        // 45 and 1.5 -> 2, then the two stretchable ones share 223.
+        {L"top", {0, 0, 150, 45}},
+        {L"line", {0, 45, 150, 47}},
+        {L"first", {0, 47, 150, 158}},
+        {L"last", {0, 158, 150, 270}},
+        // Inset 15, childpadding 7.5 -> 8, 60 wide centred in 165..345.
+        {L"fixed", {225, 15, 285, 45}},
+        {L"text", {165, 53, 345, 53 + text}},
+        {L"rest", {165, 61 + text, 345, 255}},
+        // Half of 210 x 270 plus the offsets -15 and -7.5 -> -8; the size is the distance
+        // between the scaled edges (30 x 16), not the scaled size.
+        {L"floating", {240, 127, 270, 143}},
+        {L"page0", {360, 0, 450, 270}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name, c.name + wcslen(c.name)));
+        EXPECT_EQ(Pos(c.name), Describe(c.expected));
+    }
+    EXPECT_GT(LineHeight(), 0);
+}
+
 TEST_F(LayoutWindowTest, TabSelectionShowsOnePageAndTellsTheWindow) {
     ASSERT_NE(Show(kPageLayout, 300, 180), nullptr);
     auto* tabs = Find<CTabLayoutUI>(L"tabs");
