@@ -1,6 +1,9 @@
 #include "pipeline/package_files.h"
 
 #include <windows.h>
+#include <winioctl.h>
+
+#include "utils/unique_handle.h"
 
 namespace Pipeline {
 namespace {
@@ -22,6 +25,18 @@ int64_t FileSize(const std::wstring& path) {
         return -1;
     }
     return (static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+bool CreateSparseFile(const std::wstring& path) {
+    Utils::FileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
+    if (::GetLastError() != ERROR_ALREADY_EXISTS) {
+        // Only a hint: a file system without holes writes the zeros instead.
+        DWORD returned = 0;
+        ::DeviceIoControl(file.Get(), FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+    }
+    return true;
 }
 
 void RemoveFile(const std::wstring& path) {

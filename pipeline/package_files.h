@@ -9,6 +9,11 @@ namespace Pipeline {
 // Size of a file, 64-bit; -1 when it cannot be read (missing, or a folder).
 int64_t FileSize(const std::wstring& path);
 
+// Creates the file, empty, when it is missing, marked sparse where the file system
+// allows it: a range written far into it then leaves the gap before it as a hole
+// instead of zeros written first. False when it cannot be created.
+bool CreateSparseFile(const std::wstring& path);
+
 // Deletes the file; a missing file is fine.
 void RemoveFile(const std::wstring& path);
 
