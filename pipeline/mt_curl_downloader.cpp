@@ -17,7 +17,6 @@
 #include "utils/file_md5.h"
 #include "utils/system_proxy.h"
 #include "utils/tls_trust.h"
-#include "utils/unique_handle.h"
 #include "utils/url_text.h"
 
 namespace {
@@ -31,23 +30,6 @@ constexpr size_t kMd5Digits = 32;
 constexpr long kPartialContent = 206;
 
 using Pipeline::RemoveFile;
-
-// Hashes the file's bytes from where the digest stands up to `end`.
-bool HashFileUpTo(Pipeline::InOrderMd5& digest, const std::wstring& path, int64_t end) {
-    const int64_t from = digest.HashedUpTo();
-    if (from >= end) return true;
-    Utils::FileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                         nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    LARGE_INTEGER offset = {};
-    offset.QuadPart = from;
-    if (!file || !::SetFilePointerEx(file.Get(), offset, nullptr, FILE_BEGIN)) return false;
-    return digest.CatchUp(end, [&file](char* buffer, size_t capacity, size_t& read) {
-        DWORD got = 0;
-        const bool ok = ::ReadFile(file.Get(), buffer, static_cast<DWORD>(capacity), &got, nullptr) != 0;
-        read = got;
-        return ok;
-    });
-}
 
 }  // namespace
 
@@ -191,11 +173,11 @@ bool CMTCurlDownloader::StartDigest() {
             break;
         }
     }
-    return HashFileUpTo(digest_, WorkPath(), gapless);
+    return Pipeline::HashFileUpTo(digest_, WorkPath(), gapless);
 }
 
 std::string CMTCurlDownloader::WorkFileMd5() {
-    if (digestUsable_ && HashFileUpTo(digest_, WorkPath(), fileLength_)) return digest_.Finish();
+    if (digestUsable_ && Pipeline::HashFileUpTo(digest_, WorkPath(), fileLength_)) return digest_.Finish();
     return Utils::FileMd5(WorkPath());
 }
 

@@ -39,6 +39,22 @@ bool CreateSparseFile(const std::wstring& path) {
     return true;
 }
 
+bool HashFileUpTo(InOrderMd5& digest, const std::wstring& path, int64_t end) {
+    const int64_t from = digest.HashedUpTo();
+    if (from >= end) return true;
+    Utils::FileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    LARGE_INTEGER offset = {};
+    offset.QuadPart = from;
+    if (!file || !::SetFilePointerEx(file.Get(), offset, nullptr, FILE_BEGIN)) return false;
+    return digest.CatchUp(end, [&file](char* buffer, size_t capacity, size_t& read) {
+        DWORD got = 0;
+        const bool ok = ::ReadFile(file.Get(), buffer, static_cast<DWORD>(capacity), &got, nullptr) != 0;
+        read = got;
+        return ok;
+    });
+}
+
 void RemoveFile(const std::wstring& path) {
     if (!path.empty()) ::DeleteFileW(path.c_str());
 }
