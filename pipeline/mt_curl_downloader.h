@@ -41,14 +41,14 @@ private:
         int64_t end = 0;    // its last byte, inclusive
         Pipeline::CurlHandle handle;
         std::string url;
-        std::wstring path;
+        std::wstring path;  // the working file, written from `start` on
         int32_t state = -1;  // -1 pending, 0 complete, -2 file unopenable, else libcurl's result
         std::atomic<int64_t> written{0};
         int64_t attemptStart = 0;   // where the current attempt's range began
         bool answerChecked = false;  // the current attempt's status was looked at
         std::wstring proxyRefusal;   // what a refusing proxy answered the last attempt
-        bool opened = false;                       // its file was opened in this run
-        Pipeline::InOrderMd5* digest = nullptr;    // fed with its bytes, when checked
+        bool opened = false;         // its file was opened in this run
+        Pipeline::InOrderMd5* digest = nullptr;  // fed with its bytes, when they are checked
     };
 
     void Start_Down();
@@ -66,6 +66,7 @@ private:
     std::wstring PartPath(int index) const;
     // The file every part writes into; part file 0's name.
     std::wstring WorkPath() const { return PartPath(0); }
+    // Part file 1 is no longer written, but an older installer may have left one.
     void DeletePartFiles() const;
     // Deletes the part files and what was known of their bytes: the next run starts over.
     void ForgetParts();
