@@ -13,6 +13,7 @@
 #include "utils/debug_log.h"
 #include "utils/system_proxy.h"
 #include "utils/tls_trust.h"
+#include "utils/url_text.h"
 
 using Pipeline::CurlHandle;
 
@@ -26,6 +27,7 @@ CURLcode ContentLength(CURL* handle, double& length) {
     return result;
 }
 
+constexpr size_t kMd5Digits = 32;
 constexpr long kFirstAcceptedStatus = 200;
 constexpr long kLastAcceptedStatus = 399;
 // The direct size probe does not follow redirects and also takes a 400 answer.
@@ -53,6 +55,7 @@ void CurlClient::SetTarget(const std::wstring& url, const std::wstring& localPat
     localPath_ = localPath;
     realUrl_.clear();
     fileLength_ = -1.0;
+    digest_.Restart();
 }
 
 std::wstring CurlClient::GetLocalPath(bool partial) const { return partial ? localPath_ + L".part" : localPath_; }
@@ -98,6 +101,7 @@ int32_t CurlClient::Transfer() {
     if (Pipeline::FileSize(partialPath) > fullSize) Pipeline::RemoveFile(partialPath);
     Pipeline::PartFile file;
     if (!file.OpenAtEnd(partialPath)) return kPartFileUnopenable;
+    hashing_ = Utils::GetUrlMd5(realUrl_).size() == kMd5Digits && ResumeDigest(partialPath, file.Offset());
 
     CURL* curl = handle.get();
     // No "Accept-Encoding": nothing here decodes a compressed answer, which would be
@@ -154,14 +158,30 @@ int32_t CurlClient::Transfer() {
 }
 
 size_t CurlClient::WritePart(char* data, size_t size, size_t count, void* context) {
-    const auto* client = static_cast<CurlClient*>(context);
+    auto* client = static_cast<CurlClient*>(context);
     Pipeline::PartFile& file = *client->partFile_;
     const int64_t room = static_cast<int64_t>(client->fileLength_) - file.Offset();
     const size_t offered = size * count;
     const size_t taken = room <= 0 ? 0 : static_cast<uint64_t>(room) < offered ? static_cast<size_t>(room) : offered;
     // Fewer bytes than offered end the transfer with CURLE_WRITE_ERROR.
+    const int64_t offset = file.Offset();
     if (taken > 0 && !file.Write(data, taken)) return 0;
+    if (client->hashing_) client->digest_.Written(offset, data, taken);
     return taken;
+}
+
+bool CurlClient::ResumeDigest(const std::wstring& partialPath, int64_t size) {
+    if (digest_.HashedUpTo() == size) return true;
+    digest_.Restart();
+    return Pipeline::HashFileUpTo(digest_, partialPath, size);
+}
+
+std::string CurlClient::TakeFileMd5() {
+    const bool whole = hashing_ && digest_.HashedUpTo() == static_cast<int64_t>(fileLength_);
+    std::string md5 = whole ? digest_.Finish() : std::string();
+    digest_.Restart();
+    hashing_ = false;
+    return md5;
 }
 
 int32_t CurlClient::ReplaceTarget(int32_t result) {

@@ -12,6 +12,7 @@
 
 #include "app/settings/download_limits.h"
 #include "pipeline/curl_handles.h"
+#include "pipeline/in_order_md5.h"
 
 namespace Pipeline {
 class PartFile;
@@ -52,6 +53,11 @@ public:
     const std::string& RealUrl() const noexcept { return realUrl_; }
     // What a refusing proxy answered the last attempt's last request, else "".
     const std::wstring& ProxyRefusal() const noexcept { return proxyRefusal_; }
+    // The MD5 of the file the last successful Start put at localPath, hashed as its
+    // bytes were written (the bytes an attempt resumed from read back first); empty when
+    // it was not hashed whole (no digest in the final URL to check, or a read failed).
+    // The digest starts over afterwards.
+    std::string TakeFileMd5();
     // Makes a running transfer (and any later attempt) end soon; any thread may call it.
     void RequestAbort() noexcept { abortRequested_ = true; }
 
@@ -60,6 +66,9 @@ private:
     int32_t Transfer();
     // Takes the bytes up to the probed size; anything beyond ends the transfer.
     static size_t WritePart(char* data, size_t size, size_t count, void* client);
+    // Gets the digest to where the ".part" file ends before its transfer appends to it:
+    // kept from the attempts before when it got there with them, else read back.
+    bool ResumeDigest(const std::wstring& partialPath, int64_t size);
     // After a complete transfer the ".part" file becomes localPath.
     int32_t ReplaceTarget(int32_t result);
 
@@ -93,4 +102,6 @@ private:
     bool schemeRefused_ = false;
     std::string realUrl_;
     std::wstring proxyRefusal_;
+    Pipeline::InOrderMd5 digest_;
+    bool hashing_ = false;  // this attempt's bytes go into digest_ as they are written
 };

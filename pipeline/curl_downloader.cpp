@@ -73,5 +73,5 @@ bool CCurlDownloader::CheckMd5() {
     return Pipeline::CheckFileAgainstUrlMd5(
         client_.RealUrl(), localPath_, {L"curl获取url-md5失败", L"curl文件md5校验失败", kTag},
         Pipeline::MismatchedFile::Keep, md5RetryUsed_,
-        [this](int32_t code, double value, const wchar_t* text) { Send(code, value, text); });
+        [this](int32_t code, double value, const wchar_t* text) { Send(code, value, text); }, client_.TakeFileMd5());
 }

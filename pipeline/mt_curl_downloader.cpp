@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -25,7 +26,6 @@ constexpr int64_t kMinimumFileBytes = 256;
 constexpr int kPartRetryBudget = 12;
 constexpr DWORD kPartStartSpacingMs = 100;
 constexpr DWORD kFinishPollMs = 200;
-constexpr size_t kJoinBlockBytes = 1 << 20;
 constexpr size_t kMd5Digits = 32;
 constexpr long kPartialContent = 206;
 
@@ -56,7 +56,7 @@ void CMTCurlDownloader::SetTarget(const std::wstring& url, const std::wstring& l
     fileLength_ = -1;
     lastPercent_ = 0.0;
     RemoveFile(localPath_);
-    DeletePartFiles();
+    ForgetParts();
 }
 
 CMTCurlDownloader::~CMTCurlDownloader() {
@@ -74,6 +74,11 @@ std::wstring CMTCurlDownloader::PartPath(int index) const {
 
 void CMTCurlDownloader::DeletePartFiles() const {
     for (int i = 0; i < Pipeline::kMaxParts; ++i) RemoveFile(PartPath(i));
+}
+
+void CMTCurlDownloader::ForgetParts() {
+    DeletePartFiles();
+    partDone_.fill(0);
 }
 
 void CMTCurlDownloader::Send(int32_t code, double value, const wchar_t* text) const {
@@ -109,36 +114,44 @@ void CMTCurlDownloader::Start_Down() {
     UTILS_LOG(L"CMTCurlDownloader::Start_Down", __LINE__, L"start download\r\n");
     const std::string probeUrl = Pipeline::RequestUrlBytes(url_);
     RemoveFile(localPath_);
-    if (lastPercent_ == 0.0) DeletePartFiles();
+    if (lastPercent_ == 0.0) ForgetParts();
     if ((realUrl_.empty() || fileLength_ < kMinimumFileBytes) && !getRealDownloadUrl(probeUrl)) {
         Send(DL_CODE_FAIL, 0.0, Pipeline::FailureText(kTag, proxyRefusal_).c_str());
         return;
     }
 
     const std::vector<Pipeline::PartRange> ranges = Pipeline::SplitIntoParts(fileLength_);
+    // What earlier runs left counts only as far as the working file still reaches.
+    const int64_t onDisk = Pipeline::FileSize(WorkPath());
+    bool resumed = false;
     for (size_t i = 0; i < ranges.size(); ++i) {
         auto node = std::make_unique<DownloadPartNode>();
-        node->path = PartPath(static_cast<int>(i));
-        const int64_t partBytes = ranges[i].last - ranges[i].first + 1;
-        int64_t existing = Pipeline::FileSize(node->path);
-        if (existing > partBytes) {
-            // Longer than its range: not this package's part. Start it over.
-            RemoveFile(node->path);
-            existing = 0;
-        }
-        existing = existing < 0 ? 0 : existing;
-        node->written = existing;
-        node->start = ranges[i].first + existing;
+        node->path = WorkPath();
+        node->first = ranges[i].first;
         node->end = ranges[i].last;
+        int64_t existing = std::clamp<int64_t>(partDone_[i], 0, node->end - node->first + 1);
+        if (node->first + existing > onDisk) existing = 0;
+        resumed = resumed || existing > 0;
+        node->written = existing;
+        node->start = node->first + existing;
         node->handle.reset(curl_easy_init());
         node->url = realUrl_;
-        if (node->start > node->end) {
-            node->state = 0;
-        } else if (!node->file.OpenAtEnd(node->path)) {
-            node->state = -2;
-        }
         parts_.push_back(std::move(node));
     }
+    // Nothing to resume: whatever a file of that name holds is not this download's.
+    if (!resumed) RemoveFile(WorkPath());
+    Pipeline::CreateSparseFile(WorkPath());
+    for (const auto& node : parts_) {
+        if (node->start > node->end) {
+            node->state = 0;
+        } else if (!node->file.OpenAt(node->path, node->start)) {
+            node->state = -2;
+        } else {
+            node->opened = true;
+        }
+    }
+    digestUsable_ = expectedMd5_.size() == kMd5Digits && StartDigest();
+    for (const auto& node : parts_) node->digest = digestUsable_ ? &digest_ : nullptr;
 
     for (const auto& node : parts_) {
         if (node->state != -1) continue;
@@ -149,10 +162,30 @@ void CMTCurlDownloader::Start_Down() {
     LaunchThread(std::thread(&CMTCurlDownloader::waitForFinishThreadFun, this));
 }
 
+bool CMTCurlDownloader::StartDigest() {
+    digest_.Restart();
+    // The resumed bytes come first, up to the first byte a part still lacks; the bytes
+    // of a later part that lie beyond that gap are read back once the gap is filled.
+    int64_t gapless = fileLength_;
+    for (const auto& node : parts_) {
+        if (node->start <= node->end) {
+            gapless = node->start;
+            break;
+        }
+    }
+    return Pipeline::HashFileUpTo(digest_, WorkPath(), gapless);
+}
+
+std::string CMTCurlDownloader::WorkFileMd5() {
+    if (digestUsable_ && Pipeline::HashFileUpTo(digest_, WorkPath(), fileLength_)) return digest_.Finish();
+    return Utils::FileMd5(WorkPath());
+}
+
 bool CMTCurlDownloader::getRealDownloadUrl(const std::string& probeUrl) {
     realUrl_.clear();
     expectedMd5_.clear();
     fileLength_ = 0;
+    partDone_.fill(0);
     if (!g_InstallerConfig.CurlReady) return false;
     Pipeline::CurlHandle handle(curl_easy_init());
     if (!handle) return false;
@@ -256,6 +289,7 @@ size_t CMTCurlDownloader::WritePart(char* data, size_t size, size_t count, void*
     const size_t wanted = Pipeline::AcceptedBytes(node.start, node.end, size * count);
     if (wanted == 0) return 0;
     if (!node.file.Write(data, wanted)) return 0;
+    if (node.digest) node.digest->Written(node.start, data, wanted);
     node.start += static_cast<int64_t>(wanted);
     node.written += static_cast<int64_t>(wanted);
     return wanted;
@@ -302,6 +336,12 @@ void CMTCurlDownloader::waitForFinishThreadFun() {
         while (activeParts_ > 0) partEnded_.wait_for(guard, std::chrono::milliseconds(kFinishPollMs));
     }
     if (worker_.Stopping()) return;
+    // What each part has on disk now (bytes lost with a failed write not counted), for
+    // the next run to resume from.
+    for (size_t i = 0; i < parts_.size(); ++i) {
+        const DownloadPartNode& node = *parts_[i];
+        partDone_[i] = node.opened ? node.file.Offset() - node.first : node.written.load();
+    }
     int32_t firstError = 0;
     for (const auto& node : parts_) {
         if (node->state != 0) {
@@ -314,45 +354,20 @@ void CMTCurlDownloader::waitForFinishThreadFun() {
     else FinishFailed(firstError);
 }
 
-bool CMTCurlDownloader::JoinParts() {
-    for (const auto& node : parts_) node->file.Close();
-    Pipeline::PartFile whole;
-    bool joined = whole.OpenAtEnd(PartPath(0));
-    std::vector<char> block(kJoinBlockBytes);
-    for (int i = 1; joined && i < static_cast<int>(parts_.size()); ++i) {
-        Utils::FileHandle part(::CreateFileW(PartPath(i).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-        joined = static_cast<bool>(part);
-        while (joined) {
-            DWORD read = 0;
-            if (!::ReadFile(part.Get(), block.data(), static_cast<DWORD>(block.size()), &read, nullptr)) {
-                joined = false;
-                break;
-            }
-            if (read == 0) break;
-            joined = whole.Write(block.data(), read);
-        }
-        UTILS_LOG(L"CMTCurlDownloader::waitForFinishThreadFun", __LINE__, L"partPath::%s\r\n", PartPath(i).c_str());
-    }
-    if (!whole.Close()) joined = false;
-    joined = joined && Pipeline::MoveOver(PartPath(0), localPath_);
-    DeletePartFiles();
-    if (!joined) RemoveFile(localPath_);
-    return joined;
-}
-
 void CMTCurlDownloader::FinishComplete(int32_t firstError) {
     lastPercent_ = 0.0;
-    if (!JoinParts()) {
-        // The package could not be put together (e.g. a full disk): a failure, not a success.
+    for (const auto& node : parts_) node->file.Close();
+    if (Pipeline::FileSize(WorkPath()) != fileLength_) {
+        // Every part says it is whole, yet the file is not: a failure, never a package.
         FinishFailed(CURLE_WRITE_ERROR);
         return;
     }
     if (expectedMd5_.size() == kMd5Digits) {
-        const std::string actual = Utils::FileMd5(localPath_);
+        const std::string actual = WorkFileMd5();
         if (actual.size() == kMd5Digits && actual != expectedMd5_) {
+            // Gone before anyone hears of it; it never had the package's name.
+            ForgetParts();
             Send(DL_CODE_MD5_NOTE, firstError, L"mtcurl文件md5校验失败");
-            RemoveFile(localPath_);
             parts_.clear();
             if (retryUsed_) {
                 UTILS_LOG(L"CMTCurlDownloader::waitForFinishThreadFun", __LINE__,
@@ -366,9 +381,13 @@ void CMTCurlDownloader::FinishComplete(int32_t firstError) {
             }
             return;
         }
-    } else {
-        Send(DL_CODE_MD5_NOTE, firstError, L"mtcurl获取url-md5失败");
     }
+    if (!Pipeline::MoveOver(WorkPath(), localPath_)) {
+        FinishFailed(CURLE_WRITE_ERROR);
+        return;
+    }
+    ForgetParts();
+    if (expectedMd5_.size() != kMd5Digits) Send(DL_CODE_MD5_NOTE, firstError, L"mtcurl获取url-md5失败");
     UTILS_LOG(L"CMTCurlDownloader::waitForFinishThreadFun", __LINE__, L"finish recv\r\n");
     parts_.clear();
     Send(DL_CODE_SUCCESS, 0.0, kTag);
@@ -376,7 +395,7 @@ void CMTCurlDownloader::FinishComplete(int32_t firstError) {
 
 void CMTCurlDownloader::FinishFailed(int32_t firstError) {
     parts_.clear();
-    if (lastPercent_ == 0.0) DeletePartFiles();
+    if (lastPercent_ == 0.0) ForgetParts();
     if (retryUsed_) {
         lastPercent_ = 0.0;
         Send(DL_CODE_FAIL, firstError, Pipeline::FailureText(kTag, proxyRefusal_).c_str());

@@ -1,6 +1,9 @@
 #include "pipeline/package_files.h"
 
 #include <windows.h>
+#include <winioctl.h>
+
+#include "utils/unique_handle.h"
 
 namespace Pipeline {
 namespace {
@@ -22,6 +25,34 @@ int64_t FileSize(const std::wstring& path) {
         return -1;
     }
     return (static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+bool CreateSparseFile(const std::wstring& path) {
+    Utils::FileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
+    if (::GetLastError() != ERROR_ALREADY_EXISTS) {
+        // Only a hint: a file system without holes writes the zeros instead.
+        DWORD returned = 0;
+        ::DeviceIoControl(file.Get(), FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+    }
+    return true;
+}
+
+bool HashFileUpTo(InOrderMd5& digest, const std::wstring& path, int64_t end) {
+    const int64_t from = digest.HashedUpTo();
+    if (from >= end) return true;
+    Utils::FileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    LARGE_INTEGER offset = {};
+    offset.QuadPart = from;
+    if (!file || !::SetFilePointerEx(file.Get(), offset, nullptr, FILE_BEGIN)) return false;
+    return digest.CatchUp(end, [&file](char* buffer, size_t capacity, size_t& read) {
+        DWORD got = 0;
+        const bool ok = ::ReadFile(file.Get(), buffer, static_cast<DWORD>(capacity), &got, nullptr) != 0;
+        read = got;
+        return ok;
+    });
 }
 
 void RemoveFile(const std::wstring& path) {

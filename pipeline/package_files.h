@@ -4,10 +4,21 @@
 #include <cstdint>
 #include <string>
 
+#include "pipeline/in_order_md5.h"
+
 namespace Pipeline {
 
 // Size of a file, 64-bit; -1 when it cannot be read (missing, or a folder).
 int64_t FileSize(const std::wstring& path);
+
+// Creates the file, empty, when it is missing, marked sparse where the file system
+// allows it: a range written far into it then leaves the gap before it as a hole
+// instead of zeros written first. False when it cannot be created.
+bool CreateSparseFile(const std::wstring& path);
+
+// Hashes the file's bytes from where the digest stands up to `end`; false when the file
+// cannot be read that far.
+bool HashFileUpTo(InOrderMd5& digest, const std::wstring& path, int64_t end);
 
 // Deletes the file; a missing file is fine.
 void RemoveFile(const std::wstring& path);

@@ -6,17 +6,27 @@
 namespace Pipeline {
 
 bool PartFile::OpenAtEnd(const std::wstring& path) {
-    Close();
     // Others may read it meanwhile (a size query of the next attempt, a virus scanner).
-    file_.Reset(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return Open(path, FILE_SHARE_READ | FILE_SHARE_DELETE, 0, FILE_END);
+}
+
+bool PartFile::OpenAt(const std::wstring& path, int64_t offset) {
+    return Open(path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, offset, FILE_BEGIN);
+}
+
+bool PartFile::Open(const std::wstring& path, DWORD share, int64_t offset, DWORD from) {
+    Close();
+    file_.Reset(::CreateFileW(path.c_str(), GENERIC_WRITE, share, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                              nullptr));
     if (!file_) return false;
-    LARGE_INTEGER end = {};
-    if (!::SetFilePointerEx(file_.Get(), LARGE_INTEGER{}, &end, FILE_END)) {
+    LARGE_INTEGER distance = {};
+    distance.QuadPart = offset;
+    LARGE_INTEGER position = {};
+    if (!::SetFilePointerEx(file_.Get(), distance, &position, from)) {
         file_.Reset();
         return false;
     }
-    offset_ = end.QuadPart;
+    offset_ = position.QuadPart;
     failed_ = false;
     if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferBytes);
     return true;

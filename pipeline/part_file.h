@@ -1,6 +1,6 @@
 #pragma once
 // The file a download is being written to. It is opened for writing at the offset the
-// transfer resumes from and written through a large buffer: libcurl hands over 16 KiB
+// transfer resumes from (a part of a multi-part download at its part's offset) and written through a large buffer: libcurl hands over 16 KiB
 // pieces, and an append-mode C runtime file would split each into 4 KiB writes, each
 // with a seek (and under Wine a stat and an attribute read) of its own.
 #include <windows.h>
@@ -28,6 +28,9 @@ public:
     // there are the ones a resumed transfer does not ask for again. False when it cannot
     // be opened.
     bool OpenAtEnd(const std::wstring& path);
+    // Opens (or creates) the file for writing at `offset`, while other writers may write
+    // other ranges of the same file. False when it cannot be opened.
+    bool OpenAt(const std::wstring& path, int64_t offset);
     bool IsOpen() const noexcept { return static_cast<bool>(file_); }
     // Where the next byte goes (the bytes still buffered included); the size of the file
     // once everything is written.
@@ -40,6 +43,7 @@ public:
     bool Close();
 
 private:
+    bool Open(const std::wstring& path, DWORD share, int64_t offset, DWORD from);
     bool Flush();
 
     Utils::FileHandle file_;

@@ -10,13 +10,15 @@ constexpr size_t kMd5Digits = 32;
 }  // namespace
 
 bool CheckFileAgainstUrlMd5(const std::string& finalUrl, const std::wstring& file, const Md5CheckTexts& texts,
-                            MismatchedFile mismatched, bool& retryUsed, const StatusCallback& send) {
+                            MismatchedFile mismatched, bool& retryUsed, const StatusCallback& send,
+                            const std::string& hashedWhileWritten) {
     const std::string expected = Utils::GetUrlMd5(finalUrl);
     if (expected.size() != kMd5Digits) {
         send(DL_CODE_MD5_NOTE, 0.0, texts.noDigest);
         return true;
     }
-    if (Utils::FileMd5(file) == expected) return true;
+    const std::string actual = hashedWhileWritten.empty() ? Utils::FileMd5(file) : hashedWhileWritten;
+    if (actual == expected) return true;
     if (mismatched == MismatchedFile::Remove) RemoveFile(file);
     send(DL_CODE_MD5_NOTE, 0.0, texts.mismatch);
     if (!retryUsed) {

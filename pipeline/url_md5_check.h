@@ -16,10 +16,12 @@ struct Md5CheckTexts {
 enum class MismatchedFile { Keep, Remove };
 
 // True when the run may go on to 1003: the file matches, or there is no digest to
-// check (noted with 1006). On a mismatch: the file removed when asked (before any
+// check (noted with 1006). `hashedWhileWritten` is the file's MD5 when the downloader
+// built it as the bytes arrived; when empty the file is read. On a mismatch: the file removed when asked (before any
 // code, so whoever gets them finds it gone), 1006, then 1005 the first time in the
 // downloader's life (retryUsed is set) and 1004 after that; false.
 bool CheckFileAgainstUrlMd5(const std::string& finalUrl, const std::wstring& file, const Md5CheckTexts& texts,
-                            MismatchedFile mismatched, bool& retryUsed, const StatusCallback& send);
+                            MismatchedFile mismatched, bool& retryUsed, const StatusCallback& send,
+                            const std::string& hashedWhileWritten = {});
 
 }  // namespace Pipeline

@@ -73,6 +73,46 @@ TEST_F(CurlClientTest, ResumesFromAnEarlierPartFile) {
     EXPECT_EQ(reports.front().total, size);
 }
 
+struct DigestRow {
+    const char* name;
+    const char* route;
+    const char* partial;  // ".part" file left by an earlier run: none, the package's first bytes, or others
+    bool hashed;          // the URL carries a digest, so the file is hashed as it is written
+    bool isPackage;       // the file ends up as the package
+};
+
+void PrintTo(const DigestRow& row, std::ostream* out) { *out << row.name; }
+
+const DigestRow kDigestRows[] = {
+    {"Fresh", "/f/plain/{md5}/pkg", "none", true, true},
+    {"ResumedBytesReadBackFirst", "/f/plain/{md5}/pkg", "package", true, true},
+    // Bytes that are not the package's stay in the file: the digest must say so.
+    {"ResumedFromForeignBytes", "/f/plain/{md5}/pkg", "foreign", true, false},
+    // Each attempt goes on from the bytes the last one hashed.
+    {"CutAttemptsContinueTheDigest", "/f/drop=300000,times=2/{md5}/pkg", "none", true, true},
+    {"NoDigestToCheckNoHashing", "/f/plain/none/pkg", "package", false, true},
+};
+
+class CurlClientDigest : public CurlClientTest, public testing::WithParamInterface<DigestRow> {};
+
+TEST_P(CurlClientDigest, HashedWhileWrittenEqualsTheFilesDigest) {
+    const DigestRow& row = GetParam();
+    if (row.partial == std::string("package")) WriteBytes(folder_.PartialPath(), Service().PackageBytes("pkg", 0, 499));
+    if (row.partial == std::string("foreign")) WriteBytes(folder_.PartialPath(), std::string(500, 'x'));
+    CurlClient client(Service().WideUrl(row.route), folder_.PackagePath(), nullptr, nullptr);
+    int32_t result = -1;
+    for (int attempt = 0; attempt < 3 && result != 0; ++attempt) result = client.Start();
+    ASSERT_EQ(0, result);
+
+    const std::string onDisk = Md5Of(folder_.PackagePath());
+    EXPECT_EQ(row.isPackage, onDisk == Service().PackageInfo("pkg").md5);
+    EXPECT_EQ(row.hashed ? onDisk : std::string(), client.TakeFileMd5());
+    EXPECT_EQ("", client.TakeFileMd5()) << "taken once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, CurlClientDigest, testing::ValuesIn(kDigestRows),
+                         [](const testing::TestParamInfo<DigestRow>& info) { return std::string(info.param.name); });
+
 TEST_F(CurlClientTest, SizeFloorIsOneMebibyte) {
     CurlClient exact(Service().WideUrl("/software/floor"), folder_.PackagePath(), nullptr, nullptr);
     EXPECT_EQ(0, exact.Start());

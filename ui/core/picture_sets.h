@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/core/dpi_scale.h"
 #include "ui/core/value_grammar.h"
 
 namespace SkinUI {
@@ -18,7 +19,6 @@ struct PictureSet {
 };
 // Smallest first; tools/skin_art draws the same sets under the same suffixes.
 inline constexpr std::array<PictureSet, 3> kPictureSets = {{{100, L""}, {150, L"@1.5x"}, {200, L"@2x"}}};
-inline constexpr uint32_t kBaseDpi = 96;
 
 // The sets to try for a DPI, best first: the smallest set at or above the scale, then
 // the larger ones, then the smaller ones from the largest down, so a picture missing
