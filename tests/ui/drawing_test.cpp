@@ -68,6 +68,8 @@ class TestResources : public IPaintResources {
 public:
     ImageStore& GetImageStore() override { return store_; }
     HFONT GetFont(int32_t) override { return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)); }
+    // A window's pictures follow its DPI; here the store's DPI stands for the window's.
+    UINT GetDpi() const override { return store_.Dpi(); }
 
 private:
     ImageStore store_;
