@@ -1,19 +1,14 @@
 #include "utils/file_md5.h"
 
 #include <cstdio>
-#include <memory>
 
+#include "utils/c_file.h"
 #include "utils/md5.h"
 
 namespace Utils {
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-std::string DigestOf(FilePtr file) {
+std::string DigestOf(CFile file) {
     if (!file) return {};
     // The reads stay small; a larger C runtime buffer turns them into fewer system
     // reads (its default 4 KiB costs a fifth of the speed on a large package).
@@ -31,12 +26,12 @@ std::string DigestOf(FilePtr file) {
 
 std::string FileMd5(const std::string& path) {
     if (path.empty()) return {};
-    return DigestOf(FilePtr(std::fopen(path.c_str(), "rb")));
+    return DigestOf(OpenCFile(path, "rb"));
 }
 
 std::string FileMd5(const std::wstring& path) {
     if (path.empty()) return {};
-    return DigestOf(FilePtr(_wfopen(path.c_str(), L"rb")));
+    return DigestOf(CFile(_wfopen(path.c_str(), L"rb")));
 }
 
 }  // namespace Utils

@@ -1,12 +1,15 @@
 #include "analytics/tracker/track_logger.h"
 
+#include <memory>
+
+#include "utils/c_file.h"
+
 namespace quillmark::usage {
 
 bool NativeTrackLogger::open(const std::string& path) {
     const std::lock_guard lock(lock_);
     path_ = path;
-    std::ofstream create(path_, std::ios::binary | std::ios::app);
-    return static_cast<bool>(create);
+    return Utils::OpenCFile(path_, "ab") != nullptr;
 }
 
 void NativeTrackLogger::close() {
@@ -17,11 +20,12 @@ void NativeTrackLogger::close() {
 std::vector<TrackLogLine> NativeTrackLogger::readLines(size_t start, size_t count) {
     const std::lock_guard lock(lock_);
     std::vector<TrackLogLine> lines;
-    std::ifstream file(path_, std::ios::binary);
+    const Utils::CFile file = Utils::OpenCFile(path_, "rb");
+    if (!file) return lines;
+    const auto reader = std::make_unique<Utils::CFileLineReader>(file.get());
     std::string line;
-    for (size_t index = 0; lines.size() < count && std::getline(file, line); ++index) {
+    for (size_t index = 0; lines.size() < count && reader->Next(line); ++index) {
         if (index < start) continue;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         const size_t first = line.find('\t');
         const size_t second = first == std::string::npos ? std::string::npos : line.find('\t', first + 1);
         if (second == std::string::npos) continue;
@@ -32,7 +36,7 @@ std::vector<TrackLogLine> NativeTrackLogger::readLines(size_t start, size_t coun
 
 void NativeTrackLogger::clear() {
     const std::lock_guard lock(lock_);
-    if (!path_.empty()) std::ofstream(path_, std::ios::binary | std::ios::trunc);
+    if (!path_.empty()) Utils::OpenCFile(path_, "wb");  // empties it
 }
 
 }  // namespace quillmark::usage

@@ -3,7 +3,6 @@
 // Nothing in the installer writes events to it; it exists so the product's own tools
 // find the file where they expect it.
 #include <cstddef>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <vector>

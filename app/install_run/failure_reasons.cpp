@@ -1,7 +1,7 @@
 #include "app/install_run/failure_reasons.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "app/install_run/bounded_text.h"
 
@@ -19,9 +19,10 @@ std::wstring CodeText(double code) {
 
 std::wstring TwoDecimals(double value) {
     if (!std::isfinite(value)) value = 0.0;
+    // The largest double has 309 digits before the point.
     char digits[400];
-    const auto result = std::to_chars(digits, digits + sizeof(digits), value, std::chars_format::fixed, 2);
-    return std::wstring(digits, result.ptr);
+    const int length = std::snprintf(digits, sizeof(digits), "%.2f", value);
+    return std::wstring(digits, digits + (length > 0 ? length : 0));
 }
 
 }  // namespace
