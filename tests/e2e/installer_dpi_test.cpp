@@ -5,9 +5,13 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/installer_window_fixture.h"
 #include "tests/support/host_programs.h"
@@ -59,6 +63,40 @@ void SaveScreenshot(HWND window, const std::string& name) {
                                  std::to_string(r.left) + "+" + std::to_string(r.top);
     const std::string file = std::string(folder) + "/" + name + "-" + std::to_string(ExpectedDpi()) + ".png";
     EXPECT_EQ(TestSupport::RunHostProgram({"import", "-window", "root", "-crop", geometry, file}), 0) << file;
+}
+
+// The screen's pixels in a rectangle (left, top, right, bottom), read through the X
+// server as a person sees them: three bytes a pixel, rows top to bottom.
+std::vector<unsigned char> ScreenPixels(const RECT& r) {
+    const std::string file = "/tmp/vantorel_dpi_pixels_" + std::to_string(::GetCurrentProcessId()) + ".rgb";
+    const std::string geometry = std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top) + "+" +
+                                 std::to_string(r.left) + "+" + std::to_string(r.top);
+    if (TestSupport::RunHostProgram({"import", "-window", "root", "-crop", geometry, "-depth", "8", "rgb:" + file}) != 0) {
+        return {};
+    }
+    std::ifstream in(fs::path(TestSupport::WinePathOf(file)), std::ios::binary);
+    std::vector<unsigned char> pixels((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    fs::remove(fs::path(TestSupport::WinePathOf(file)));
+    return pixels;
+}
+
+// Neighbouring pixel pairs that differ, pairs taken at even offsets across and down: a
+// picture stretched to twice its size repeats each of its pixels in a 2 x 2 block, so
+// in it none differ; a picture drawn for that size has its edges in single pixels.
+int DifferingPairs(const std::vector<unsigned char>& pixels, int width, int height) {
+    const auto at = [&](int x, int y) {
+        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+        return std::vector<unsigned char>(pixels.begin() + i, pixels.begin() + i + 3);
+    };
+    int differing = 0;
+    for (int y = 0; y + 1 < height; y += 2) {
+        for (int x = 0; x + 1 < width; x += 2) {
+            if (at(x, y) != at(x + 1, y)) ++differing;
+            if (at(x, y) != at(x, y + 1)) ++differing;
+        }
+    }
+    return differing;
 }
 
 void ExpectNear(const RECT& element, const RECT& expected, const char* what) {
@@ -127,6 +165,28 @@ TEST_F(InstallerWindow, PromptTakesItsOwnersDpi) {
     }
     ::PostMessageW(window, WM_CLOSE, 1, 0);
     installer_.reset();
+}
+
+// At 200 % the pictures come from the 2x set: the logo in the welcome page's background,
+// a picture with no text over it, has edges one screen pixel fine, which the 1x picture
+// stretched could not have.
+TEST_F(InstallerWindow, PicturesAtTwiceTheScaleComeFromTheTwoTimesSet) {
+    if (ExpectedDpi() < 168) GTEST_SKIP() << "the 2x set is for screens of 175 % and more";
+    StartInstaller(L"-language=1 \"-downloadurl=" + PublishPackage("window_dpi_set.exe", PackageScript("")) + L"\"");
+    const HWND window = MainWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitForElement(kMainWindow, kDefaultInstallButton).has_value());
+    // The logo's square, in the layout's units: 264,70 to 336,142 in a 600 x 400 page.
+    const RECT client = ClientOnScreen(window);
+    const RECT logo{client.left + Scaled(270), client.top + Scaled(76), client.left + Scaled(330),
+                    client.top + Scaled(136)};
+    const std::vector<unsigned char> pixels = ScreenPixels(logo);
+    const int width = logo.right - logo.left;
+    const int height = logo.bottom - logo.top;
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(width) * height * 3) << "the screen could not be read";
+    EXPECT_GE(DifferingPairs(pixels, width, height), 40) << "the logo looks like the 1x picture stretched";
+    ::PostMessageW(window, WM_CLOSE, 1, 0);
+    EXPECT_EQ(WaitForInstallerExitWithout(L"ExitTipWnd"), std::optional<DWORD>(0));
 }
 
 }  // namespace
