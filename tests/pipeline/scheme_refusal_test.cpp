@@ -4,7 +4,6 @@
 // Windows authenticate to a stranger's host); "ftp://" would leave TLS and the service.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -16,6 +15,7 @@
 #include "tests/pipeline/download_files.h"
 #include "tests/pipeline/download_service.h"
 #include "tests/pipeline/status_recorder.h"
+#include "tests/support/percent_encoding.h"
 #include "tests/support/test_files.h"
 
 namespace PipelineTests {
@@ -46,21 +46,6 @@ const DownloaderKind kKinds[] = {
 };
 
 void PrintTo(const DownloaderKind& kind, std::ostream* out) { *out << kind.name; }
-
-std::string UrlEncoded(const std::string& text) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (const unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
-            encoded += static_cast<char>(c);
-        } else {
-            encoded += '%';
-            encoded += kHex[c >> 4];
-            encoded += kHex[c & 15];
-        }
-    }
-    return encoded;
-}
 
 // A copy of the served package on this machine, in a folder named after its digest,
 // so that taking it through "file://" would pass every later check.
@@ -106,7 +91,7 @@ protected:
         return recorder.Sequence();
     }
     std::string RedirectTo(const std::string& target) const {
-        return DownloadService::Get().Url("/f/redirect/{md5}/pkg") + "?to=" + UrlEncoded(target);
+        return DownloadService::Get().Url("/f/redirect/{md5}/pkg") + "?to=" + TestSupport::PercentEncoded(target);
     }
 
     PlantedPackage planted_;

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <memory>
 #include <stdexcept>
 
 #include "tests/support/host_programs.h"
+#include "tests/support/percent_encoding.h"
 
 namespace TestSupport {
 
@@ -15,22 +15,6 @@ namespace {
 std::unique_ptr<ProxyService>& Instance() {
     static std::unique_ptr<ProxyService> instance;
     return instance;
-}
-
-// Every byte but letters, digits and "-._~" as %XX, for a path segment.
-std::string PercentEncoded(const std::string& text) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            encoded += static_cast<char>(c);
-        } else {
-            encoded += '%';
-            encoded += kHex[c >> 4];
-            encoded += kHex[c & 15];
-        }
-    }
-    return encoded;
 }
 
 // The proxies stop with the test program, not only after their quiet spell.
