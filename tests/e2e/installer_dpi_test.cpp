@@ -53,27 +53,31 @@ RECT ClientOnScreen(HWND window) {
     return client;
 }
 
+// A rectangle of the X screen (left, top, right, bottom) saved by ImageMagick's import as
+// output ("FILE.png", "rgb:FILE", ...); the exit code of import.
+int ImportScreen(const RECT& r, const std::vector<std::string>& output) {
+    std::vector<std::string> argv = {"import", "-window", "root", "-crop",
+                                     std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top) +
+                                         "+" + std::to_string(r.left) + "+" + std::to_string(r.top)};
+    argv.insert(argv.end(), output.begin(), output.end());
+    return TestSupport::RunHostProgram(argv);
+}
+
 // The window as a person sees it, for looking at: build/Testing/dpi-screenshots/NAME-DPI.png.
 void SaveScreenshot(HWND window, const std::string& name) {
     const char* folder = std::getenv("VANTOREL_DPI_SHOTS");
     if (folder == nullptr) return;
     RECT r{};
     ::GetWindowRect(window, &r);
-    const std::string geometry = std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top) + "+" +
-                                 std::to_string(r.left) + "+" + std::to_string(r.top);
     const std::string file = std::string(folder) + "/" + name + "-" + std::to_string(ExpectedDpi()) + ".png";
-    EXPECT_EQ(TestSupport::RunHostProgram({"import", "-window", "root", "-crop", geometry, file}), 0) << file;
+    EXPECT_EQ(ImportScreen(r, {file}), 0) << file;
 }
 
 // The screen's pixels in a rectangle (left, top, right, bottom), read through the X
 // server as a person sees them: three bytes a pixel, rows top to bottom.
 std::vector<unsigned char> ScreenPixels(const RECT& r) {
     const std::string file = "/tmp/vantorel_dpi_pixels_" + std::to_string(::GetCurrentProcessId()) + ".rgb";
-    const std::string geometry = std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top) + "+" +
-                                 std::to_string(r.left) + "+" + std::to_string(r.top);
-    if (TestSupport::RunHostProgram({"import", "-window", "root", "-crop", geometry, "-depth", "8", "rgb:" + file}) != 0) {
-        return {};
-    }
+    if (ImportScreen(r, {"-depth", "8", "rgb:" + file}) != 0) return {};
     std::ifstream in(fs::path(TestSupport::WinePathOf(file)), std::ios::binary);
     std::vector<unsigned char> pixels((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
