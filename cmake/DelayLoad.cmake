@@ -5,6 +5,12 @@
 # Adding a DLL is adding its name here.
 set(VANTOREL_DELAY_LOADED_DLLS
   bcrypt
+  comctl32
+  ole32
+  oleaut32
+  shell32
+  shlwapi
+  ws2_32
   crypt32
   msimg32
   netapi32

@@ -10,7 +10,7 @@ string(REGEX MATCHALL "[0-9a-fA-F]+ T [A-Za-z_][A-Za-z0-9_@]*" thunks "${symbols
 set(names)
 foreach(thunk IN LISTS thunks)
   string(REGEX REPLACE "^[0-9a-fA-F]+ T " "" name "${thunk}")
-  if(NOT name MATCHES "^__" AND NOT name MATCHES "^_head_")
+  if(NOT name MATCHES "^_head_")
     list(APPEND names ${name})
   endif()
 endforeach()

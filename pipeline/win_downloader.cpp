@@ -7,6 +7,7 @@
 #include "pipeline/url_md5_check.h"
 #include "pipeline/web_url.h"
 #include "utils/code_page.h"
+#include "utils/com_apartment.h"
 
 namespace {
 constexpr wchar_t kTag[] = L"URLDownloadToFile";
@@ -157,7 +158,7 @@ bool CWinDownloader::CheckMd5() {
 }
 
 void CWinDownloader::MonikerRun() {
-    const HRESULT com = ::CoInitialize(nullptr);
+    const Utils::ComApartment apartment;
     Send(DL_CODE_START, 1.0, L"");
     if (localPath_.empty()) Send(DL_CODE_FAIL, 1.0, L"");
     const std::wstring requestUrl = RequestUrl(url_);
@@ -172,5 +173,4 @@ void CWinDownloader::MonikerRun() {
         if (!worker_.Sleep(retryPauseMs_)) break;
     }
     if (result != S_OK) Send(DL_CODE_FAIL, static_cast<int32_t>(result), kTag);
-    if (SUCCEEDED(com)) ::CoUninitialize();
 }

@@ -1,12 +1,12 @@
 #include "app/install_run/usage_status_reports.h"
 
 #include <windows.h>
-#include <objbase.h>
 
 #include "app/install_run/failure_reasons.h"
 #include "app/install_run/package_folder_access.h"
 #include "app/reports/usage_reports.h"
 #include "pipeline/status_callback.h"
+#include "utils/com_apartment.h"
 #include "utils/folders.h"
 #include "utils/hard_disk_manager.h"
 #include "utils/network_check.h"
@@ -19,10 +19,8 @@ namespace {
 constexpr double kBytesPerGiB = 1024.0 * 1024.0 * 1024.0;
 
 uint32_t NetworkState() {
-    const HRESULT com = ::CoInitialize(nullptr);
-    const uint32_t state = Utils::CheckNetwork();
-    if (SUCCEEDED(com)) ::CoUninitialize();
-    return state;
+    const Utils::ComApartment apartment;
+    return Utils::CheckNetwork();
 }
 
 double FreeGiBOnDriveOf(const std::wstring& path) {

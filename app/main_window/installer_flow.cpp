@@ -1,6 +1,5 @@
 #include "app/main_window/installer_flow.h"
 
-#include <objbase.h>
 #include <shellapi.h>
 
 #include "app/localisation/language_list.h"
@@ -9,6 +8,7 @@
 #include "app/main_window/page_look.h"
 #include "app/settings/installer_config.h"
 #include "pipeline/download_installer.h"
+#include "utils/com_apartment.h"
 #include "utils/network_check.h"
 
 namespace {
@@ -127,10 +127,8 @@ void InstallerFlow::StartNetworkCheck() {
     networkCheck_ = std::make_unique<Utils::Thread>();
     InstallerScreen& screen = screen_;
     networkCheck_->Create(nullptr, L"ABDEF", [&screen](void*) {
-        const HRESULT com = ::CoInitialize(nullptr);
-        const uint32_t result = Utils::CheckNetwork();
-        screen.QueueNetworkCheck(result);
-        if (SUCCEEDED(com)) ::CoUninitialize();
+        const Utils::ComApartment apartment;
+        screen.QueueNetworkCheck(Utils::CheckNetwork());
     });
     if (networkCheck_->Handle()) ::ResumeThread(networkCheck_->Handle());
 }

@@ -13,6 +13,7 @@
 #include "ui/core/image_table.h"
 #include "ui/layouts/tab_layout.h"
 #include "ui/windows/message_box_wnd.h"
+#include "utils/com_apartment.h"
 #include "utils/message_pump.h"
 
 namespace {
@@ -232,6 +233,8 @@ std::wstring CMainWnd::BrowseForFolder(const std::wstring& title) {
     browse.hwndOwner = hwnd_;
     browse.lpszTitle = title.c_str();
     browse.ulFlags = BIF_NEWDIALOGSTYLE;
+    // The new dialog style hosts COM objects: it needs an apartment on this thread.
+    const Utils::ComApartment apartment;
     PIDLIST_ABSOLUTE chosen = ::SHBrowseForFolderW(&browse);
     if (chosen == nullptr) return L"";
     wchar_t path[MAX_PATH] = {};

@@ -1,6 +1,22 @@
 #include "ui/core/tool_tip_host.h"
 
+#include <mutex>
+
 namespace SkinUI {
+namespace {
+
+// The tool tip is the only common control the skins use. comctl32 is loaded when the
+// first tip shows, not at start: most runs never show one, and the library costs the
+// first window a few milliseconds and the process over a megabyte.
+void RegisterToolTipClass() {
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_TAB_CLASSES};
+        ::InitCommonControlsEx(&controls);
+    });
+}
+
+}  // namespace
 
 void CToolTipHost::Show(HWND owner, const std::wstring& text, const RECT& rect, int maxWidth) {
     text_ = text;
@@ -13,6 +29,7 @@ void CToolTipHost::Show(HWND owner, const std::wstring& text, const RECT& rect, 
     info_.lpszText = text_.data();
     info_.rect = rect;
     if (window_ == nullptr) {
+        RegisterToolTipClass();
         window_ = ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
                                     ::GetModuleHandleW(nullptr), nullptr);

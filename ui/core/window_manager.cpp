@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <mutex>
 #include <optional>
 
 #include "ui/core/control.h"
@@ -86,8 +85,6 @@ std::unique_ptr<FontInfo> SystemDefaultFont() {
 }  // namespace
 
 CWindowManagerUI::CWindowManagerUI() {
-    static std::once_flag commonControls;
-    std::call_once(commonControls, [] { ::InitCommonControls(); });
     systemFont_ = SystemDefaultFont();
 }
 

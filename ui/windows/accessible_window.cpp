@@ -13,6 +13,7 @@
 #include "ui/core/multi_language.h"
 #include "ui/core/window_manager.h"
 #include "ui/windows/control_facts.h"
+#include "utils/com_apartment.h"
 
 namespace SkinUI {
 
@@ -63,21 +64,10 @@ UINT ActivateMessage() {
 constexpr uint32_t kClientId = 0;
 
 // Accessible objects are handed to other processes through COM, which needs an apartment
-// on the window's thread; it is left when the thread ends.
-class ThreadApartment {
-public:
-    ThreadApartment() : initialised_(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-    ~ThreadApartment() {
-        if (initialised_) ::CoUninitialize();
-    }
-
-private:
-    bool initialised_;
-};
-
+// on the window's thread; it is entered at the first request (COM's libraries are not
+// loaded before a client asks) and left when the thread ends.
 void EnterThreadApartment() {
-    thread_local ThreadApartment apartment;
-    (void)apartment;
+    thread_local Utils::ComApartment apartment;
 }
 
 std::vector<CControlUI*> VisibleChildren(CControlUI* control) {
@@ -526,7 +516,6 @@ void AccessibleWindow::Attach(HWND hwnd, CWindowManagerUI* manager) {
     context_->manager = manager;
     context_->threadId = ::GetCurrentThreadId();
     context_->attached = true;
-    EnterThreadApartment();
 }
 
 void AccessibleWindow::Detach() {
@@ -540,6 +529,7 @@ LRESULT AccessibleWindow::OnGetObject(WPARAM wParam, LPARAM lParam, bool& handle
         handled = false;
         return 0;
     }
+    EnterThreadApartment();
     IAccessible* client = AccessibleElement::ForClient(context_);
     const LRESULT result = ::LresultFromObject(__uuidof(IAccessible), wParam, client);
     client->Release();
