@@ -33,6 +33,8 @@ int RunInstaller(HINSTANCE instance) {
 
     SkinUI::SetInstance(instance);
     SkinUI::SetArchiveFormat7z(true);
+    // Unpacked on a second thread while this one registers and creates the window.
+    SkinUI::BeginOpeningArchiveResource(CMainWnd::kSkinResource);
     // Explicit: self-registration in a static library can be dropped by the linker.
     SkinUI::RegisterLayoutControls();
     SkinUI::RegisterStandardControls();

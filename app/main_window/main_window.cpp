@@ -19,12 +19,11 @@
 namespace {
 
 constexpr UINT kIconResource = 145;
-constexpr int32_t kSkinResource = 147;
 
 SkinUI::SkinSource SkinSourceFor(const std::wstring& layoutFile) {
     SkinUI::SkinSource source;
     source.kind = SkinUI::kSkinArchiveResource;
-    source.resourceId = kSkinResource;
+    source.resourceId = CMainWnd::kSkinResource;
     source.layoutFile = layoutFile;
     source.windowClassName = layoutFile.substr(0, layoutFile.find_last_of(L'.'));
     return source;

@@ -17,6 +17,9 @@ class CControlUI;
 
 class CMainWnd : public SkinUI::CSkinFrame, private InstallerScreen {
 public:
+    // The skin archive: a module resource of this number, shared by every window.
+    static constexpr UINT kSkinResource = 147;
+
     CMainWnd();
     ~CMainWnd() override;
 

@@ -1,5 +1,6 @@
 #include "ui/core/skin_resources.h"
 
+#include <future>
 #include <memory>
 
 #include "ui/core/file_bytes.h"
@@ -16,6 +17,9 @@ struct SkinSettings {
     bool archiveCached = false;
     std::unique_ptr<SkinArchive> archive;
     bool use7z = false;
+    // An archive resource being unpacked ahead of the first window.
+    UINT pendingResourceId = 0;
+    std::future<std::unique_ptr<SkinArchive>> pendingArchive;
 };
 
 SkinSettings& Settings() {
@@ -129,16 +133,51 @@ void SetArchiveMemory(const void* bytes, size_t size) {
     if (settings.use7z) settings.archive = SkinArchive::Open(bytes, size);
 }
 
-bool OpenArchiveResource(UINT resourceId) {
-    if (Settings().archiveName == kMemoryArchiveName) return true;
+namespace {
+
+struct ResourceBytes {
+    const void* bytes = nullptr;
+    size_t size = 0;
+};
+
+// The resource's bytes live as long as the module: nothing is copied.
+ResourceBytes FindArchiveResource(UINT resourceId) {
     const HMODULE module = GetResourceInstance();
     const HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(resourceId), kArchiveResourceType);
-    if (resource == nullptr) return false;
+    if (resource == nullptr) return {};
     const DWORD size = ::SizeofResource(module, resource);
     const HGLOBAL loaded = ::LoadResource(module, resource);
     const void* bytes = loaded != nullptr ? ::LockResource(loaded) : nullptr;
-    if (bytes == nullptr || size == 0) return false;
-    SetArchiveMemory(bytes, size);
+    if (bytes == nullptr || size == 0) return {};
+    return {bytes, size};
+}
+
+}  // namespace
+
+void BeginOpeningArchiveResource(UINT resourceId) {
+    SkinSettings& settings = Settings();
+    if (!settings.use7z || settings.archiveName == kMemoryArchiveName || settings.pendingArchive.valid()) return;
+    const ResourceBytes resource = FindArchiveResource(resourceId);
+    if (resource.bytes == nullptr) return;
+    settings.pendingResourceId = resourceId;
+    settings.pendingArchive = std::async(std::launch::async, [resource] { return SkinArchive::Open(resource.bytes, resource.size); });
+}
+
+bool OpenArchiveResource(UINT resourceId) {
+    SkinSettings& settings = Settings();
+    if (settings.pendingArchive.valid()) {
+        std::unique_ptr<SkinArchive> unpacked = settings.pendingArchive.get();
+        if (settings.pendingResourceId == resourceId) {
+            settings.archive = std::move(unpacked);
+            settings.archiveName = kMemoryArchiveName;
+            settings.archiveCached = true;
+            return true;
+        }
+    }
+    if (settings.archiveName == kMemoryArchiveName) return true;
+    const ResourceBytes resource = FindArchiveResource(resourceId);
+    if (resource.bytes == nullptr) return false;
+    SetArchiveMemory(resource.bytes, resource.size);
     return true;
 }
 

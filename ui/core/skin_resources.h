@@ -34,6 +34,11 @@ void SetArchiveMemory(const void* bytes, size_t size);
 // opened (and fully unpacked) by the first window, reused by every later one. False when
 // the resource is missing or empty.
 bool OpenArchiveResource(UINT resourceId);
+// Starts unpacking that resource on a thread of its own, so that the work overlaps
+// creating the first window; the first OpenArchiveResource of the same resource takes
+// the result, waiting for it if need be. Nothing may change the archive settings in
+// between. Does nothing for a missing resource or a skin that is no 7z archive.
+void BeginOpeningArchiveResource(UINT resourceId);
 inline constexpr wchar_t kArchiveResourceType[] = L"ZIPRES";
 const std::wstring& GetArchiveName();
 // The archive kept open for the whole process, or null.
