@@ -118,7 +118,8 @@ TEST(GuidText, ThirdGroupIsLowerCaseAndTheRestUpperCase) {
 }
 
 TEST(NewGuidString, FreshCompactGuids) {
-    const std::wregex compact(L"[0-9A-F]{8}[0-9A-F]{4}[0-9a-f]{4}[0-9A-F]{16}");
+    // Random GUIDs: version 4 (the third group starts with 4), RFC 4122 variant (8 to B).
+    const std::wregex compact(L"[0-9A-F]{8}[0-9A-F]{4}4[0-9a-f]{3}[89AB][0-9A-F]{15}");
     const std::wstring first = Utils::NewGuidString();
     const std::wstring second = Utils::NewGuidString();
     EXPECT_TRUE(std::regex_match(first, compact));

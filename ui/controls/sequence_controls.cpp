@@ -1,6 +1,7 @@
 #include "ui/controls/sequence_controls.h"
 
 #include "ui/core/attribute_table.h"
+#include "ui/core/image_description.h"
 #include "ui/core/pattern_format.h"
 #include "ui/core/value_grammar.h"
 #include "ui/core/window_manager.h"
@@ -68,11 +69,18 @@ void CSequenceControl<Base>::ShowNextPicture() {
         if (this->manager_ != nullptr) this->manager_->KillTimer(this, kSequenceTimerId);
         return;
     }
-    // Each picture is decoded once: the window's image table keeps it by name. A pattern
-    // that is no single integer conversion names no picture.
+    // A pattern that is no single integer conversion names no picture.
     const std::optional<std::wstring> name = FormatIntegerPattern(pattern_, *picture);
     if (!name) return;
-    this->SetBkImage(name->substr(0, kMaxPicturePath));
+    const std::wstring next = name->substr(0, kMaxPicturePath);
+    const std::wstring left = ParseImageDescription(this->GetBkImage()).name;
+    this->SetBkImage(next);
+    // Each picture shows for a moment: the one left behind is freed, not kept for the next
+    // round. Thirty kept pictures stay resident all through the download (1.7 MB at 100 %,
+    // 6.9 MB at 200 %); decoding one again takes a fraction of a millisecond per step.
+    if (this->manager_ != nullptr && !left.empty() && left != ParseImageDescription(next).name) {
+        this->manager_->GetImageStore().ReleaseIfUnused(left);
+    }
     this->Invalidate();
 }
 

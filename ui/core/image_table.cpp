@@ -25,6 +25,13 @@ size_t ImageTable::RemoveUnshared() {
     return std::erase_if(images_, [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 
+bool ImageTable::RemoveIfUnshared(const std::wstring& name) {
+    const auto found = images_.find(name);
+    if (found == images_.end() || found->second.use_count() != 1) return false;
+    images_.erase(found);
+    return true;
+}
+
 ImageTable& SharedImageTable(int32_t setPercent) {
     static std::map<int32_t, ImageTable> tables;
     return tables[setPercent];
@@ -47,6 +54,10 @@ void ImageStore::Clear() {
 
 size_t ImageStore::ReleaseUnused() {
     return own_.RemoveUnshared();
+}
+
+bool ImageStore::ReleaseIfUnused(const std::wstring& name) {
+    return own_.RemoveIfUnshared(name);
 }
 
 void ImageStore::SetDpi(uint32_t dpi) {

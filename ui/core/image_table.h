@@ -21,6 +21,8 @@ public:
     void Clear() { images_.clear(); }
     // Removes the entries only this table holds; returns how many.
     size_t RemoveUnshared();
+    // Removes that entry if only this table holds it; true when it did.
+    bool RemoveIfUnshared(const std::wstring& name);
     size_t Size() const noexcept { return images_.size(); }
 
 private:
@@ -50,6 +52,8 @@ public:
     // replaced by the next page's); they are decoded again, as registered, if drawn again.
     // Returns how many were freed.
     size_t ReleaseUnused();
+    // The same for one picture, by the name it was loaded under; true when it was freed.
+    bool ReleaseIfUnused(const std::wstring& name);
 
     // The DPI of the window the pictures are drawn for (96 until told otherwise). When it
     // calls for another picture set, the window's own pictures are dropped and decoded

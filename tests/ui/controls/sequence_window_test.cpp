@@ -106,12 +106,12 @@ TEST_F(SequenceWindowTest, FrameOrdersOfTheSmallCases) {
     }
 }
 
-TEST_F(SequenceWindowTest, EachPictureIsDecodedOnce) {
+TEST_F(SequenceWindowTest, OnlyThePictureOnShowStaysDecoded) {
     CControlUI* anim = Animate(L"SequenceLabel", L"sequencecount=\"3\" autostart=\"true\"");
     ASSERT_NE(anim, nullptr);
     ASSERT_TRUE(window_->PumpUntil([&] { return Ticks() >= 10; }, 20000));
-    // Three cycles went by; the window's image table holds the three pictures once each.
-    EXPECT_EQ(window_->Manager().GetImageStore().OwnImageCount(), 3u);
+    // Three cycles went by: each picture left behind was freed, the one on show may stay.
+    EXPECT_LE(window_->Manager().GetImageStore().OwnImageCount(), 1u);
 }
 
 TEST_F(SequenceWindowTest, StartRestartsAtTheFirstPicture) {
