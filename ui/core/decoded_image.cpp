@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "ui/core/decoder_memory.h"
+
 // Skins are untrusted: a header claiming a gigantic picture is refused before stb_image
 // allocates for it. 8192 x 8192 is far beyond any window picture.
 #define STBI_MAX_DIMENSIONS 8192
@@ -10,6 +12,9 @@
 // The skins hold PNG pictures only; the other decoders are left out, and with them
 // their history of memory-safety faults on crafted files.
 #define STBI_ONLY_PNG
+#define STBI_MALLOC(size) SkinUI::DecoderAllocate(size)
+#define STBI_REALLOC_SIZED(block, oldSize, newSize) SkinUI::DecoderReallocate(block, oldSize, newSize)
+#define STBI_FREE(block) SkinUI::DecoderFree(block)
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
