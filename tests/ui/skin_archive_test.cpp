@@ -41,7 +41,7 @@ TEST(SkinArchive, UnpacksEveryFileEntryOfASolidArchive) {
         if (entry.size > SkinUI::kMaxSkinFileBytes) {
             EXPECT_TRUE(entry.data.empty());  // never readable, so never kept
         } else {
-            EXPECT_EQ(entry.data, file);
+            EXPECT_EQ(std::vector<uint8_t>(entry.data.begin(), entry.data.end()), file);
         }
     }
 }

@@ -96,9 +96,10 @@ public:
     bool Open() { return SzArEx_Open(&database_, &look_.vt, &kAllocator, &kAllocator) == SZ_OK; }
 
     // Entries above the skin read limit are listed (a read of them is refused by size)
-    // but never unpacked. What is unpacked, the solid block being decoded included, stays
-    // within memoryBudget; an archive needing more is refused.
-    bool ReadAll(std::vector<SkinArchiveEntry>& entries, size_t memoryBudget) {
+    // but never unpacked. The unpacked blocks are kept, and the entries point into them;
+    // together they stay within memoryBudget, and an archive needing more is refused.
+    bool ReadAll(std::vector<SkinArchiveEntry>& entries, std::vector<SkinArchive::UnpackedBlock>& blocks,
+                 size_t memoryBudget) {
         uint64_t kept = 0;
         std::vector<UInt16> nameBuffer;
         for (UInt32 i = 0; i < database_.NumFiles; ++i) {
@@ -114,21 +115,33 @@ public:
             entry.index = static_cast<int32_t>(i);
             entry.size = SzArEx_GetFileSize(&database_, i);
             if (entry.size > 0 && entry.size <= kMaxSkinFileBytes) {
-                if (!FitsBudget(i, kept + entry.size, memoryBudget) || !Extract(i, entry)) return false;
-                kept += entry.size;
+                const UInt32 folder = database_.FileToFolder[i];
+                if (folder != blockIndex_) {
+                    // A new block: the one unpacked so far stays with the archive.
+                    if (!FitsBudget(folder, kept, memoryBudget)) return false;
+                    KeepBlock(blocks);
+                    kept += SzAr_GetFolderUnpackSize(&database_.db, folder);
+                }
+                if (!Extract(i, entry)) return false;
             }
             entries.push_back(std::move(entry));
         }
+        KeepBlock(blocks);
         return true;
     }
 
 private:
-    // The block holding the entry is decoded whole next to what is already kept.
-    bool FitsBudget(UInt32 index, uint64_t keptAfter, size_t memoryBudget) const {
-        const UInt32 folder = database_.FileToFolder[index];
-        uint64_t block = 0;
-        if (folder != static_cast<UInt32>(-1)) block = SzAr_GetFolderUnpackSize(&database_.db, folder);
-        return keptAfter <= memoryBudget && block <= memoryBudget - keptAfter;
+    // The block is decoded whole next to what is already kept.
+    bool FitsBudget(UInt32 folder, uint64_t kept, size_t memoryBudget) const {
+        const uint64_t block = SzAr_GetFolderUnpackSize(&database_.db, folder);
+        return kept <= memoryBudget && block <= memoryBudget - kept;
+    }
+
+    void KeepBlock(std::vector<SkinArchive::UnpackedBlock>& blocks) {
+        if (blockBuffer_ != nullptr) blocks.emplace_back(blockBuffer_);
+        blockBuffer_ = nullptr;
+        blockSize_ = 0;
+        blockIndex_ = 0xFFFFFFFF;
     }
 
     bool Extract(UInt32 index, SkinArchiveEntry& entry) {
@@ -141,7 +154,7 @@ private:
             return false;
         }
         if (processed != entry.size) return false;
-        entry.data.assign(blockBuffer_ + offset, blockBuffer_ + offset + processed);
+        entry.data = std::span<const uint8_t>(blockBuffer_ + offset, processed);
         return true;
     }
 
@@ -161,11 +174,15 @@ std::unique_ptr<SkinArchive> SkinArchive::Open(const void* bytes, size_t size, s
     try {
         ArchiveReader reader(bytes, size);
         auto archive = std::unique_ptr<SkinArchive>(new SkinArchive());
-        if (!reader.Open() || !reader.ReadAll(archive->entries_, memoryBudget)) return nullptr;
+        if (!reader.Open() || !reader.ReadAll(archive->entries_, archive->blocks_, memoryBudget)) return nullptr;
         return archive;
     } catch (const std::bad_alloc&) {
         return nullptr;  // the machine ran out before the budget did
     }
+}
+
+void SkinArchive::BlockFree::operator()(uint8_t* block) const noexcept {
+    kAllocator.Free(&kAllocator, block);
 }
 
 std::unique_ptr<SkinArchive> SkinArchive::OpenFile(const std::wstring& path) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,9 @@ struct SkinArchiveEntry {
     int32_t nameLength;   // characters including the terminating 0
     int32_t index;        // file index in the archive
     uint64_t size;
-    std::vector<uint8_t> data;
+    // The unpacked bytes, inside the archive's unpacked blocks (each entry's bytes are
+    // not copied out again); empty for an entry above the skin read limit.
+    std::span<const uint8_t> data;
 };
 
 class SkinArchive {
@@ -35,8 +38,14 @@ public:
 
     const std::vector<SkinArchiveEntry>& Entries() const noexcept { return entries_; }
 
+    struct BlockFree {
+        void operator()(uint8_t* block) const noexcept;
+    };
+    using UnpackedBlock = std::unique_ptr<uint8_t, BlockFree>;
+
 private:
     std::vector<SkinArchiveEntry> entries_;
+    std::vector<UnpackedBlock> blocks_;
 };
 
 }  // namespace SkinUI

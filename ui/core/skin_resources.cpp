@@ -55,7 +55,7 @@ SkinFileRead ReadFromArchive(const SkinArchive& archive, const std::wstring& nam
     if (entry->size > kMaxSkinFileBytes) return Failure(L"File too large");
     if (entry->data.size() != entry->size) return Failure(L"Could not unzip file");
     SkinFileRead result;
-    result.bytes = entry->data;
+    result.bytes.assign(entry->data.begin(), entry->data.end());
     result.ok = true;
     return result;
 }
