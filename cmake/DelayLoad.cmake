@@ -1,7 +1,11 @@
-# DLLs the installer imports that are not on Windows' KnownDLLs list. Windows would look
-# for them in the executable's own folder (Downloads) before the entry routine runs and
-# before the library hardening can act; so they are delay-loaded instead: the first
-# call into one loads it, from the system folder only (app/delay_load_hook.cpp).
+# DLLs the installer delay-loads: the first call into one loads it, from the system
+# folder only (app/delay_load_hook.cpp). Two kinds:
+# - those not on Windows' KnownDLLs list, which Windows would look for in the
+#   executable's own folder (Downloads) before the entry routine runs and before the
+#   library hardening can act;
+# - those the welcome page does not use (COM, the shell, sockets, common controls):
+#   loaded at start they would delay the first window and stay resident in runs that
+#   never call them.
 # Adding a DLL is adding its name here.
 set(VANTOREL_DELAY_LOADED_DLLS
   bcrypt

@@ -200,6 +200,9 @@ TEST_F(ShippedCopy, ImportsOnlyDllsWindowsNeverLooksForBesideIt) {
     const std::vector<std::string> imported = ImportedDlls(shipped_);
     ASSERT_FALSE(imported.empty());
     for (const std::string& dll : imported) EXPECT_TRUE(knownDlls.contains(dll)) << dll << " is searched for beside the program";
+    // And only what the first window needs: every other library waits for its first use.
+    EXPECT_EQ(std::set<std::string>(imported.begin(), imported.end()),
+              (std::set<std::string>{"advapi32.dll", "gdi32.dll", "kernel32.dll", "msvcrt.dll", "user32.dll"}));
 
     // The linker leaves the delay-import directory entry empty; the descriptors, with the
     // names of the DLLs they load, sit in the import section all the same.
