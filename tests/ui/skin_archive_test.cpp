@@ -194,6 +194,29 @@ TEST_F(ReadSkinFileTest, TheArchiveResourceOfTheExecutableIsOpenedOnce) {
     EXPECT_EQ(SkinUI::GetCachedArchive(), opened);
 }
 
+// The installer starts unpacking its skin before it makes its first window; that window
+// then gets the archive unpacked ahead, and a window asking for another resource does not.
+TEST_F(ReadSkinFileTest, TheArchiveResourceUnpackedAheadIsTheOneAWindowGets) {
+    SkinUI::SetArchive(L"", false);
+    SkinUI::BeginOpeningArchiveResource(148);  // no such resource: nothing starts
+    EXPECT_FALSE(SkinUI::OpenArchiveResource(148));
+    EXPECT_EQ(SkinUI::GetArchiveName(), L"");
+
+    SkinUI::BeginOpeningArchiveResource(147);
+    EXPECT_FALSE(SkinUI::OpenArchiveResource(148));  // not the one unpacked ahead
+    EXPECT_EQ(SkinUI::GetArchiveName(), L"");
+
+    SkinUI::BeginOpeningArchiveResource(147);
+    ASSERT_TRUE(SkinUI::OpenArchiveResource(147));
+    const SkinArchive* opened = SkinUI::GetCachedArchive();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(SkinUI::GetArchiveName(), L"membuffer");
+    EXPECT_TRUE(ReadSkinFile(L"res\\mainWnd\\bg1.png").ok);
+    SkinUI::BeginOpeningArchiveResource(147);  // opened already: nothing starts again
+    ASSERT_TRUE(SkinUI::OpenArchiveResource(147));
+    EXPECT_EQ(SkinUI::GetCachedArchive(), opened);
+}
+
 TEST_F(ReadSkinFileTest, ResourcePathEndsWithASeparator) {
     const struct {
         const wchar_t* given;

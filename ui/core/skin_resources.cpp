@@ -2,6 +2,7 @@
 
 #include <future>
 #include <memory>
+#include <system_error>
 
 #include "ui/core/file_bytes.h"
 #include "ui/core/skin_archive.h"
@@ -58,6 +59,23 @@ SkinFileRead ReadFromArchive(const SkinArchive& archive, const std::wstring& nam
     result.bytes.assign(entry->data.begin(), entry->data.end());
     result.ok = true;
     return result;
+}
+
+struct ResourceBytes {
+    const void* bytes = nullptr;
+    size_t size = 0;
+};
+
+// The resource's bytes live as long as the module: nothing is copied.
+ResourceBytes FindArchiveResource(UINT resourceId) {
+    const HMODULE module = GetResourceInstance();
+    const HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(resourceId), kArchiveResourceType);
+    if (resource == nullptr) return {};
+    const DWORD size = ::SizeofResource(module, resource);
+    const HGLOBAL loaded = ::LoadResource(module, resource);
+    const void* bytes = loaded != nullptr ? ::LockResource(loaded) : nullptr;
+    if (bytes == nullptr || size == 0) return {};
+    return {bytes, size};
 }
 
 }  // namespace
@@ -133,34 +151,19 @@ void SetArchiveMemory(const void* bytes, size_t size) {
     if (settings.use7z) settings.archive = SkinArchive::Open(bytes, size);
 }
 
-namespace {
-
-struct ResourceBytes {
-    const void* bytes = nullptr;
-    size_t size = 0;
-};
-
-// The resource's bytes live as long as the module: nothing is copied.
-ResourceBytes FindArchiveResource(UINT resourceId) {
-    const HMODULE module = GetResourceInstance();
-    const HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(resourceId), kArchiveResourceType);
-    if (resource == nullptr) return {};
-    const DWORD size = ::SizeofResource(module, resource);
-    const HGLOBAL loaded = ::LoadResource(module, resource);
-    const void* bytes = loaded != nullptr ? ::LockResource(loaded) : nullptr;
-    if (bytes == nullptr || size == 0) return {};
-    return {bytes, size};
-}
-
-}  // namespace
-
 void BeginOpeningArchiveResource(UINT resourceId) {
     SkinSettings& settings = Settings();
     if (!settings.use7z || settings.archiveName == kMemoryArchiveName || settings.pendingArchive.valid()) return;
     const ResourceBytes resource = FindArchiveResource(resourceId);
     if (resource.bytes == nullptr) return;
-    settings.pendingResourceId = resourceId;
-    settings.pendingArchive = std::async(std::launch::async, [resource] { return SkinArchive::Open(resource.bytes, resource.size); });
+    try {
+        settings.pendingArchive = std::async(std::launch::async, [resource] {
+            return SkinArchive::Open(resource.bytes, resource.size);
+        });
+        settings.pendingResourceId = resourceId;
+    } catch (const std::system_error&) {
+        // No thread to be had: the first window unpacks it itself.
+    }
 }
 
 bool OpenArchiveResource(UINT resourceId) {
