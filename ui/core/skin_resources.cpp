@@ -1,11 +1,10 @@
 #include "ui/core/skin_resources.h"
 
-#include <future>
 #include <memory>
-#include <system_error>
 
 #include "ui/core/file_bytes.h"
 #include "ui/core/skin_archive.h"
+#include "utils/thread.h"
 
 namespace SkinUI {
 namespace {
@@ -18,9 +17,13 @@ struct SkinSettings {
     bool archiveCached = false;
     std::unique_ptr<SkinArchive> archive;
     bool use7z = false;
-    // An archive resource being unpacked ahead of the first window.
+    // An archive resource being unpacked ahead of the first window: the thread fills
+    // pendingArchive, read once the thread is joined.
     UINT pendingResourceId = 0;
-    std::future<std::unique_ptr<SkinArchive>> pendingArchive;
+    const void* pendingBytes = nullptr;
+    size_t pendingSize = 0;
+    std::unique_ptr<Utils::Thread> pendingThread;
+    std::unique_ptr<SkinArchive> pendingArchive;
 };
 
 SkinSettings& Settings() {
@@ -153,23 +156,31 @@ void SetArchiveMemory(const void* bytes, size_t size) {
 
 void BeginOpeningArchiveResource(UINT resourceId) {
     SkinSettings& settings = Settings();
-    if (!settings.use7z || settings.archiveName == kMemoryArchiveName || settings.pendingArchive.valid()) return;
+    if (!settings.use7z || settings.archiveName == kMemoryArchiveName || settings.pendingThread) return;
     const ResourceBytes resource = FindArchiveResource(resourceId);
     if (resource.bytes == nullptr) return;
-    try {
-        settings.pendingArchive = std::async(std::launch::async, [resource] {
-            return SkinArchive::Open(resource.bytes, resource.size);
-        });
-        settings.pendingResourceId = resourceId;
-    } catch (const std::system_error&) {
-        // No thread to be had: the first window unpacks it itself.
+    settings.pendingResourceId = resourceId;
+    settings.pendingBytes = resource.bytes;
+    settings.pendingSize = resource.size;
+    settings.pendingThread = std::make_unique<Utils::Thread>();
+    settings.pendingThread->Create(&settings, L"SkinUnpack", [](void* context) {
+        auto& pending = *static_cast<SkinSettings*>(context);
+        pending.pendingArchive = SkinArchive::Open(pending.pendingBytes, pending.pendingSize);
+    });
+    // No thread to be had: the first window unpacks the archive itself.
+    if (settings.pendingThread->Handle() == nullptr) {
+        settings.pendingThread.reset();
+        return;
     }
+    ::ResumeThread(settings.pendingThread->Handle());
 }
 
 bool OpenArchiveResource(UINT resourceId) {
     SkinSettings& settings = Settings();
-    if (settings.pendingArchive.valid()) {
-        std::unique_ptr<SkinArchive> unpacked = settings.pendingArchive.get();
+    if (settings.pendingThread) {
+        settings.pendingThread->Join();
+        settings.pendingThread.reset();
+        std::unique_ptr<SkinArchive> unpacked = std::move(settings.pendingArchive);
         if (settings.pendingResourceId == resourceId) {
             settings.archive = std::move(unpacked);
             settings.archiveName = kMemoryArchiveName;
