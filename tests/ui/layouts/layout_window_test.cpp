@@ -2,6 +2,8 @@
 // window: the positions are the ones the box arithmetic gives.
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <initializer_list>
 #include <string>
 
 #include "tests/ui/markup_window.h"
@@ -17,8 +19,19 @@ std::string Describe(const RECT& r) {
            std::to_string(r.bottom) + ")";
 }
 
+struct Placement {
+    const wchar_t* name;
+    RECT expected;
+};
+
 class LayoutWindowTest : public SkinTest::MarkupWindowTest {
 protected:
+    void ExpectPlacements(std::initializer_list<Placement> placements) {
+        for (const Placement& p : placements) {
+            SCOPED_TRACE(std::string(p.name, p.name + wcslen(p.name)));
+            EXPECT_EQ(Pos(p.name), Describe(p.expected));
+        }
+    }
     std::string Pos(const std::wstring& name) {
         CControlUI* control = window_->Manager().FindControlByName(name);
         return control != nullptr ? Describe(control->GetPos()) : "missing";
@@ -60,10 +73,7 @@ constexpr wchar_t kPageLayout[] = LR"(<Window size="300,180">
 TEST_F(LayoutWindowTest, MarkupLaysOutToThePixelsTheArithmeticGives) {
     ASSERT_NE(Show(kPageLayout, 300, 180), nullptr);
     const int text = LineHeight() + 8;  // a single-line label takes its text height
-    const struct {
-        const wchar_t* name;
-        RECT expected;
-    } cases[] = {
+    ExpectPlacements({
         {L"root", {0, 0, 300, 180}},
         // Horizontal: fixed widths 100 and 60 kept, the box between them stretches.
         {L"column", {0, 0, 100, 180}},
@@ -81,11 +91,7 @@ TEST_F(LayoutWindowTest, MarkupLaysOutToThePixelsTheArithmeticGives) {
         // Half the parent's size plus the fixed offset.
         {L"floating", {160, 85, 180, 95}},
         {L"page0", {240, 0, 300, 180}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.name, c.name + wcslen(c.name)));
-        EXPECT_EQ(Pos(c.name), Describe(c.expected));
-    }
+    });
     EXPECT_TRUE(Visible(L"page0"));
     EXPECT_FALSE(Visible(L"page1"));
 }
@@ -98,10 +104,7 @@ TEST_F(LayoutWindowTest, MarkupLaysOutInScaledPixelsAt150Percent) {
     ::SetWindowPos(window_->Handle(), nullptr, 0, 0, 450, 270, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     ASSERT_TRUE(window_->PumpUntil([&] { return Pos(L"root") == Describe({0, 0, 450, 270}); }));
     const int text = LineHeight() + 12;  // the font is made for 144 DPI; 8 becomes 12
-    const struct {
-        const wchar_t* name;
-        RECT expected;
-    } cases[] = {
+    ExpectPlacements({
         {L"column", {0, 0, 150, 270}},
         {L"padded", {150, 0, 360, 270}},
         {L"tabs", {360, 0, 450, 270}},
@@ -118,11 +121,7 @@ TEST_F(LayoutWindowTest, MarkupLaysOutInScaledPixelsAt150Percent) {
         // between the scaled edges (30 x 16), not the scaled size.
         {L"floating", {240, 127, 270, 143}},
         {L"page0", {360, 0, 450, 270}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.name, c.name + wcslen(c.name)));
-        EXPECT_EQ(Pos(c.name), Describe(c.expected));
-    }
+    });
     EXPECT_GT(LineHeight(), 0);
 }
 
