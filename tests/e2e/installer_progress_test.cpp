@@ -65,8 +65,11 @@ TEST_F(InstallerWindow, TheDetailLineFollowsASlowDownloadAndSaysWhenItStalls) {
     ASSERT_TRUE(measured && detail);
     EXPECT_NEAR(detail->total, size, 0.1 * kMiB);
     EXPECT_NEAR(detail->bytesPerSecond, kPace, 0.25 * kPace);
-    const double expectedLeft = (size - detail->received) / kPace;
-    EXPECT_NEAR(detail->secondsLeft, expectedLeft, std::max(1.0, 0.25 * expectedLeft));
+    // The time left follows from the line's own speed. The window times each report when
+    // it handles it, so a loaded machine moves the speed within the margin above, and the
+    // time left with it: measured against the pace, the two margins would add up.
+    const double expectedLeft = (size - detail->received) / detail->bytesPerSecond;
+    EXPECT_NEAR(detail->secondsLeft, expectedLeft, std::max(1.5, 0.1 * expectedLeft));
 
     EXPECT_TRUE(WaitForElement(kMainWindow, L"等待网络…")) << "the stall was not told";
 }
