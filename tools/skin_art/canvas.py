@@ -246,3 +246,13 @@ def with_opacity(picture, opacity):
     faded = picture.copy()
     faded.putalpha(picture.getchannel("A").point(lambda v: round(v * opacity)))
     return faded
+
+
+def in_opacity_levels(picture, levels):
+    """The picture with its opacity rounded to levels evenly spaced steps (0 and 255
+    among them), and every fully transparent pixel made (0, 0, 0, 0)."""
+    step = 255 / (levels - 1)
+    result = picture.copy()
+    result.putalpha(picture.getchannel("A").point(lambda a: round(round(a / step) * step)))
+    clear = Image.new("RGBA", picture.size)
+    return Image.composite(result, clear, result.getchannel("A").point(lambda a: 255 if a else 0))
