@@ -217,6 +217,31 @@ TEST_F(ShippedCopy, ImportsOnlyDllsWindowsNeverLooksForBesideIt) {
     }
 }
 
+// The icon's images are PNG at every size; the system must read each size the shell and
+// the window's title bar ask for, scaled screens included.
+TEST_F(ShippedCopy, IconLoadsAtEverySizeTheSystemAsksFor) {
+    const HMODULE module = ::LoadLibraryExW(ShippedInstaller().c_str(), nullptr,
+                                            LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(module, nullptr);
+    constexpr WORD kIconResource = 145;
+    for (const int side : {16, 20, 24, 32, 40, 48, 64, 256}) {
+        const HICON icon = static_cast<HICON>(
+            ::LoadImageW(module, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON, side, side, LR_DEFAULTCOLOR));
+        ASSERT_NE(icon, nullptr) << side;
+        ICONINFO info{};
+        BITMAP colour{};
+        ASSERT_TRUE(::GetIconInfo(icon, &info)) << side;
+        EXPECT_TRUE(info.hbmColor && ::GetObjectW(info.hbmColor, sizeof(colour), &colour)) << side;
+        EXPECT_EQ(colour.bmWidth, side);
+        EXPECT_EQ(colour.bmHeight, side);
+        EXPECT_EQ(colour.bmBitsPixel, 32) << side;
+        ::DeleteObject(info.hbmColor);
+        ::DeleteObject(info.hbmMask);
+        ::DestroyIcon(icon);
+    }
+    ::FreeLibrary(module);
+}
+
 // The Authenticode signature sits in the certificate table as PKCS#7 signed data.
 TEST_F(ShippedCopy, IsSigned) {
     ASSERT_NE(shipped_.security.VirtualAddress, 0u) << "run scripts/sign (scripts/test does)";

@@ -1,11 +1,11 @@
 """The application icon: the Vantorel mark in white on a brand tile, drawn separately for
 each size so the small ones stay sharp, and the icon file that holds them."""
-import io
 import struct
 
 import palette
 from canvas import Gradient, new_picture
 from marks import vantorel_mark
+from png_encoding import png_bytes
 
 SIZES = (16, 24, 32, 48, 256)
 
@@ -21,35 +21,10 @@ def picture(size):
     return result
 
 
-def _dib(image):
-    """A 32-bit icon bitmap: header with doubled height, bottom-up BGRA rows, then the
-    1-bit mask (set where the picture is fully transparent), rows padded to 4 bytes."""
-    width, height = image.size
-    header = struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, 32, 0, 0, 0, 0, 0, 0)
-    pixels = image.load()
-    colour = bytearray()
-    mask = bytearray()
-    row_bytes = ((width + 31) // 32) * 4
-    for y in range(height - 1, -1, -1):
-        bits = bytearray(row_bytes)
-        for x in range(width):
-            r, g, b, a = pixels[x, y]
-            colour += bytes((b, g, r, a))
-            if a == 0:
-                bits[x // 8] |= 0x80 >> (x % 8)
-        mask += bits
-    return header + bytes(colour) + bytes(mask)
-
-
-def _png(image):
-    out = io.BytesIO()
-    image.save(out, "PNG", optimize=True)
-    return out.getvalue()
-
-
 def icon_file():
-    """The bytes of an .ico holding every size: bitmaps up to 48, PNG at 256."""
-    images = [(size, _png(picture(size)) if size >= 256 else _dib(picture(size))) for size in SIZES]
+    """The bytes of an .ico holding every size as a PNG image: Windows reads those at any
+    size since Vista (the installer needs 7), at a fraction of the bytes of bitmaps."""
+    images = [(size, png_bytes(picture(size))) for size in SIZES]
     directory = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
     entries, blobs = b"", b""
