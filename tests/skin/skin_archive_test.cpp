@@ -53,7 +53,7 @@ TEST(SkinArchive, IsOneSolidLzma2BlockPackedWithA1536KiBDictionary) {
 TEST(SkinArchive, StaysWithinItsSizeBudget) {
     // The installer is downloaded before anything else; its skin, three picture sets
     // included, must stay small (the budget the README states).
-    EXPECT_LE(SkinTest::ShippedArchiveBytes().size(), 460u * 1024u);
+    EXPECT_LE(SkinTest::ShippedArchiveBytes().size(), 380u * 1024u);
 }
 
 TEST(SkinArchive, HoldsTheSixLayoutsUnderTheNamesTheWindowsAskFor) {
