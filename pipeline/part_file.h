@@ -1,8 +1,10 @@
 #pragma once
 // The file a download is being written to. It is opened for writing at the offset the
-// transfer resumes from (a part of a multi-part download at its part's offset) and written through a large buffer: libcurl hands over 16 KiB
-// pieces, and an append-mode C runtime file would split each into 4 KiB writes, each
-// with a seek (and under Wine a stat and an attribute read) of its own.
+// transfer resumes from (a part of a multi-part download at its part's offset) and
+// written through a buffer: libcurl hands over 16 KiB pieces, and an append-mode C
+// runtime file would split each into 4 KiB writes, each with a seek (and under Wine a
+// stat and an attribute read) of its own. 256 KiB makes one write of sixteen pieces; a
+// larger buffer wrote no faster and stayed resident through the whole download.
 #include <windows.h>
 
 #include <cstddef>
@@ -16,7 +18,7 @@ namespace Pipeline {
 
 class PartFile {
 public:
-    static constexpr size_t kBufferBytes = 1 << 20;
+    static constexpr size_t kBufferBytes = 256 * 1024;
 
     PartFile() = default;
     PartFile(const PartFile&) = delete;
