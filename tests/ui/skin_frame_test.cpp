@@ -453,6 +453,29 @@ TEST_F(FrameTest, TheShadowWaitsForTheWindowsFirstPaint) {
     ::DestroyWindow(frame);
 }
 
+TEST_F(FrameTest, AShadowNotShownYetIsNotDrawn) {
+    // Until the shadow shows, after the window's first paint, drawing it is wasted work
+    // that a second paint of the window would wait for: a hidden shadow keeps the size it
+    // was created with (nothing) until its turn comes.
+    CSkinFrame frame(SourceFor(L"FrameWnd.xml"));
+    ASSERT_NE(frame.Create(nullptr, L"框架", WS_OVERLAPPEDWINDOW, 0), nullptr);
+    const HWND shadow = frame.GetShadow().GetShadowWindow();
+    ASSERT_NE(shadow, nullptr);
+    frame.ShowWindow();
+    ::UpdateWindow(frame);  // the first paint, at once
+    ::InvalidateRect(frame, nullptr, FALSE);
+    ::UpdateWindow(frame);  // a second one, before the shadow's turn
+    ASSERT_FALSE(::IsWindowVisible(shadow));
+    RECT placed{};
+    ::GetWindowRect(shadow, &placed);
+    EXPECT_TRUE(::IsRectEmpty(&placed)) << "a hidden shadow was drawn: " << placed.right - placed.left << " x "
+                                        << placed.bottom - placed.top;
+    EXPECT_TRUE(PumpUntil([&] { return ::IsWindowVisible(shadow) != FALSE; })) << "the shadow never showed";
+    ::GetWindowRect(shadow, &placed);
+    EXPECT_FALSE(::IsRectEmpty(&placed)) << "the shadow showed without its picture";
+    ::DestroyWindow(frame);
+}
+
 TEST_F(FrameTest, TheShadowDarkensAroundTheWindowAndFollowsIt) {
     // The window is 400 x 300 at (300, 250); the shadow reaches 5 pixels left and up and
     // 7 right and down of it.

@@ -169,8 +169,9 @@ LRESULT CALLBACK CWndShadow::SubclassProc(HWND hwnd, UINT message, WPARAM wParam
     // The window first, its shadow after: the shadow's picture takes tens of milliseconds
     // that the first paint, and whoever waits for it, need not wait for.
     if (message == WM_PAINT) {
-        if (CWndShadow* painted = ShadowOf(hwnd); painted && !painted->framePainted_ && painted->shadowWindow_) {
-            painted->framePainted_ = true;
+        if (CWndShadow* painted = ShadowOf(hwnd);
+            painted && !painted->framePainted_ && !painted->waitingForFirstPaintTimer_ && painted->shadowWindow_) {
+            painted->waitingForFirstPaintTimer_ = true;
             ::SetTimer(painted->shadowWindow_, kFramePaintedTimer, USER_TIMER_MINIMUM, nullptr);
         }
     }
@@ -178,6 +179,10 @@ LRESULT CALLBACK CWndShadow::SubclassProc(HWND hwnd, UINT message, WPARAM wParam
 }
 
 void CWndShadow::OnFramePainted() {
+    // Only from here on is the shadow drawn: what asked for it since the first paint (a
+    // second paint, an activation) is drawn now, once, instead of into a hidden window.
+    waitingForFirstPaintTimer_ = false;
+    framePainted_ = true;
     if ((status_ & kShadowVisible) == 0 || frameWindow_ == nullptr) return;
     ::ShowWindow(shadowWindow_, SW_SHOWNA);
     updatePending_ = false;

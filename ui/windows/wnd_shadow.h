@@ -60,7 +60,9 @@ private:
     uint16_t lastWidth_ = 0;
     uint16_t lastHeight_ = 0;
     bool updatePending_ = false;
+    // The window has painted and its shadow has had its turn after that first paint.
     bool framePainted_ = false;
+    bool waitingForFirstPaintTimer_ = false;
 };
 
 }  // namespace SkinUI
